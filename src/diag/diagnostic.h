@@ -1,0 +1,46 @@
+// The entry for every detected failure: a numbered message with its inserts
+// and, for messages that echo their input, the offending record.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <string_view>
+
+namespace diag {
+
+enum class MessageId : int {
+#define PV_MESSAGE(number, name, level, limit, flags, inserts, f1, f2, f3)     \
+  name = number,
+#include "diag/messages.def"
+#undef PV_MESSAGE
+};
+
+// One value inserted into a message body.
+struct Insert {
+  enum class Kind { integer, text, unit };
+  Kind kind;
+  std::int64_t value; // integer, or the unit number
+  std::string_view text;
+
+  static Insert integer(std::int64_t v) { return {Kind::integer, v, {}}; }
+  static Insert of_text(std::string_view t) { return {Kind::text, 0, t}; }
+  static Insert unit(std::int32_t number) { return {Kind::unit, number, {}}; }
+};
+
+// The input record shown after a message that echoes its input.
+struct Echo {
+  enum class Lines { record, position_record_marker };
+  std::string_view record;
+  std::size_t offset{0}; // offending character, from the start of the record
+  Lines lines{Lines::record};
+};
+
+// Writes the message and the location line naming the statement line to
+// the error unit, closes all units and ends the process with the status of
+// the message's level.
+[[noreturn]] void report_diagnostic(MessageId id, int line,
+                                    std::initializer_list<Insert> inserts,
+                                    const Echo *echo = nullptr);
+
+} // namespace diag

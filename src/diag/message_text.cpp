@@ -1,0 +1,112 @@
+// Composing the printed text of a diagnostic.
+#include "diag/message_text.h"
+
+#include <string_view>
+
+namespace diag {
+namespace {
+
+struct CatalogueEntry {
+  MessageId id;
+  Control control;
+  int insert_count;
+  std::string_view fragments[3];
+};
+
+constexpr CatalogueEntry catalogue[] = {
+#define PV_MESSAGE(number, name, level, limit, flags, inserts, f1, f2, f3)     \
+  {MessageId::name, {level, limit, flags}, inserts, {f1, f2, f3}},
+#include "diag/messages.def"
+#undef PV_MESSAGE
+};
+
+const CatalogueEntry &entry_of(MessageId id) {
+  for (const CatalogueEntry &entry : catalogue) {
+    if (entry.id == id) {
+      return entry;
+    }
+  }
+  return catalogue[0];
+}
+
+// The name of the routine every statement of the program belongs to.
+constexpr std::string_view routine_name = "_MAIN__";
+
+void append_insert(std::string &body, const Insert &insert) {
+  switch (insert.kind) {
+  case Insert::Kind::integer:
+    body += std::to_string(insert.value);
+    break;
+  case Insert::Kind::text:
+    body += insert.text;
+    break;
+  case Insert::Kind::unit:
+    // Subtle: units 0 to 9 print after a blank, so the text reads "unit= 5".
+    if (insert.value >= 0 && insert.value <= 9) {
+      body += ' ';
+    }
+    body += std::to_string(insert.value);
+    break;
+  }
+}
+
+} // namespace
+
+Control control_of(MessageId id) { return entry_of(id).control; }
+
+std::string fold_case(std::string_view stored) {
+  std::string folded;
+  folded.reserve(stored.size());
+  bool in_span = false;
+  for (char c : stored) {
+    if (static_cast<unsigned char>(c) == 0xFF) {
+      in_span = !in_span;
+      continue;
+    }
+    if (!in_span && c >= 'A' && c <= 'Z') {
+      c = static_cast<char>(c - 'A' + 'a');
+    }
+    folded += c;
+  }
+  return folded;
+}
+
+std::string compose_body(MessageId id, std::initializer_list<Insert> inserts) {
+  const CatalogueEntry &entry = entry_of(id);
+  std::string stored;
+  const Insert *insert = inserts.begin();
+  for (int k = 0; k < 3; ++k) {
+    stored += entry.fragments[k];
+    if (k < entry.insert_count && insert != inserts.end()) {
+      append_insert(stored, *insert++);
+    }
+  }
+  std::string body = fold_case(stored);
+  if (!body.empty() && body[0] >= 'a' && body[0] <= 'z') {
+    body[0] = static_cast<char>(body[0] - 'a' + 'A');
+  }
+  return body;
+}
+
+std::string location_line(int line) {
+  std::string text = " Error occurs at or near line ";
+  text += std::to_string(line);
+  text += " of ";
+  text += routine_name;
+  text += ' ';
+  // A name shorter than 8 characters is padded to 8.
+  static_assert(routine_name.size() < 8);
+  text.append(8 - routine_name.size(), ' ');
+  text += ' ';
+  return text;
+}
+
+std::string position_line(std::size_t offset) {
+  std::string text =
+      fold_case("(THE RELATIVE POSITION CAUSING AN ERROR IN A RECORD = ");
+  text += std::to_string(offset);
+  text += " )";
+  return text;
+}
+
+} // namespace diag

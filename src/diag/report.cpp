@@ -1,0 +1,51 @@
+// Reporting a diagnostic: the message, its echo lines and the location line
+// on the error unit, then the closing of all units and the exit.
+#include <string>
+
+#include "diag/diagnostic.h"
+#include "diag/message_text.h"
+#include "diag/process_status.h"
+#include "rio/records.h"
+#include "rio/unit_table.h"
+#include "sys/process.h"
+
+namespace diag {
+
+void report_diagnostic(MessageId id, int line,
+                       std::initializer_list<Insert> inserts,
+                       const Echo *echo) {
+  // Subtle: closing the units at the end may fail in turn; the first
+  // diagnostic is the one that counts, so a second one only ends the process.
+  static bool reporting = false;
+  if (reporting) {
+    sys::exit_process(exit_status());
+  }
+  reporting = true;
+
+  Control control = control_of(id);
+  raise_exit_status(control.level);
+  bool printed = control.level >= 4 &&
+                 ((control.flags & flag_always) != 0 || control.print_limit >= 1);
+  if (printed) {
+    rio::write_error_record(compose_body(id, inserts));
+    if ((control.flags & flag_echo) != 0 && echo != nullptr) {
+      bool marked = echo->lines == Echo::Lines::position_record_marker;
+      if (marked) {
+        rio::write_error_record(position_line(echo->offset));
+      }
+      rio::write_error_record(echo->record);
+      if (marked) {
+        std::string marker(echo->offset, ' ');
+        marker += '?';
+        rio::write_error_record(marker);
+      }
+    }
+    if ((control.flags & flag_location) != 0) {
+      rio::write_error_record(location_line(line));
+    }
+  }
+  rio::close_all_units(line);
+  sys::exit_process(exit_status());
+}
+
+} // namespace diag

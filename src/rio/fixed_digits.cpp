@@ -1,0 +1,164 @@
+// Decimal digits of a single-precision value for F editing, in IEEE double.
+#include "rio/fixed_digits.h"
+
+#include <bit>
+#include <cstdint>
+
+#include "rio/power_tables.h"
+
+namespace rio {
+
+namespace {
+
+// log10(2) as the editor has always held it: 0.301029995664.
+constexpr double log10_of_two = std::bit_cast<double>(0x3FD34413509F7B52ULL);
+
+// The double nearest 0.1 (a little above 0.1).
+constexpr double one_tenth = 0.1;
+
+// 2^25: lifts a subnormal single into the normal range without rounding.
+constexpr double subnormal_lift = 33554432.0;
+
+// half_unit[t] = the double nearest 0.5 * 10^-t: half a unit of the t-th
+// digit after the point of a scaled value 0.1 <= x < 1.
+constexpr double half_unit[10] = {0.5,  0.05,  0.005,  0.0005,  0.00005,
+                                  5e-6, 5e-7,  5e-8,   5e-9,    5e-10};
+
+constexpr int expansion_digits = 16;
+constexpr int max_digits = 9;
+
+// Exponent field (biased) of a single.
+int exponent_field(float v) noexcept {
+  return static_cast<int>((std::bit_cast<std::uint32_t>(v) >> 23) & 0xFFU);
+}
+
+// Adds one unit at digit[count - 1] of a digit string, carrying to the
+// left: the last digit that is not 9 goes up by one and every digit after
+// it becomes 0. A string of nines only is left as it is.
+//   "1239" -> "1240"    "1999" -> "2000"    "999" -> "999"
+void add_unit_at_last(int *digit, int count) noexcept {
+  int j = count - 1;
+  while (j >= 0 && digit[j] == 9) {
+    --j;
+  }
+  if (j < 0) {
+    return;
+  }
+  ++digit[j];
+  for (int k = j + 1; k < count; ++k) {
+    digit[k] = 0;
+  }
+}
+
+// trunc(single(z * 10)) == 10: a remainder so close to 1 that, as a single,
+// the next digit would already be ten.
+bool next_digit_is_ten(double z) noexcept {
+  return static_cast<int>(static_cast<float>(z * 10.0)) == 10;
+}
+
+} // namespace
+
+// Worked examples (d = 1):
+//   1.25f: e2 = 0, g = 0, x = 1.25 * (10^0 * 10^0) = 1.25 -> 0.125, g = 1;
+//          t = 2, D = 1 2 5 0 ..., a seen tie with D[1] = 2 even: no
+//          half unit; digits "12", g = 1 (prints 1.2).
+//   42.25f: e2 = 5, g = 1, x = 42.25 * (10^13 * 10^-14) = 0.42250000000000004;
+//          t = 3, D[3..15] = 5 0 ... 0 4: no tie, x + 0.0005 -> "423", g = 2.
+//   0.05f: e2 = -5, g = -1, x = 0.5000000007; t = 0, x + 0.5 >= 1: carry to
+//          x = 0.1..., g = 0, t = 1; digits "1", g = 0 (prints 0.1).
+FixedDigits fixed_digits(float v, int d) noexcept {
+  // 1. Binary exponent.
+  int e2 = 0;
+  if (exponent_field(v) == 0) {
+    const float lifted = static_cast<float>(static_cast<double>(v) *
+                                            subnormal_lift);
+    e2 = exponent_field(lifted) - 152;
+  } else {
+    e2 = exponent_field(v) - 127;
+  }
+
+  // 2. Decimal exponent estimate (trunc: toward zero).
+  int g = static_cast<int>(static_cast<double>(e2) * log10_of_two);
+
+  // 3. Scale by 10^-g, the table product formed first.
+  //    Subtle: e2 is -149..127, so g is -44..38 and m = 56 - g is 18..100:
+  //    l stays within 1..7 and i within 0..13.
+  const double magnitude = static_cast<double>(v < 0.0F ? -v : v);
+  const int m = 56 - g;
+  const int l = m / 14;
+  const int i = m % 14;
+  double x = (power_table[i] * block_table[l]) * magnitude;
+
+  // 4. Normalise to 0.1 <= x < 1 (at most two steps).
+  if (x >= 1.0) {
+    x = x * one_tenth;
+    ++g;
+    if (x >= 1.0) {
+      x = x * one_tenth;
+      ++g;
+    }
+  }
+
+  // 5. Digits wanted.
+  int t = g + d < max_digits ? g + d : max_digits;
+
+  // 6. Rounding at digit t.
+  if (t >= 0) {
+    // 6a. Sixteen-digit expansion of a copy; r is the remainder after D[8].
+    int expansion[expansion_digits];
+    double y = x;
+    double r = 0.0;
+    for (int j = 0; j < expansion_digits; ++j) {
+      y = y * 10.0;
+      expansion[j] = static_cast<int>(y);
+      y = y - expansion[j];
+      if (j == 8) {
+        r = y;
+      }
+    }
+    // 6b. Near-carry repair.
+    if (next_digit_is_ten(r)) {
+      add_unit_at_last(expansion, expansion_digits);
+    }
+    // 6c. Tie test. Subtle: t <= 9, so D[t] and D[t + 1 .. 15] exist.
+    bool tie = expansion[t] == 5;
+    for (int j = t + 1; tie && j < expansion_digits; ++j) {
+      tie = expansion[j] == 0;
+    }
+    // 6d. Half unit, except for a tie that already goes to the even digit.
+    const bool keep_even =
+        tie && ((t >= 1 && expansion[t - 1] % 2 == 0) || (t == 0 && g == 0));
+    if (!keep_even) {
+      x = x + half_unit[t];
+    }
+  }
+
+  // 7. Carry out of the first digit.
+  if (x >= 1.0) {
+    x = x * one_tenth;
+    ++g;
+    t = t + 1 < max_digits ? t + 1 : max_digits;
+  }
+
+  // 8. Draw t digits from x itself, then repair a near carry.
+  FixedDigits result{};
+  result.count = t > 0 ? t : 0;
+  result.exponent = g;
+  int digit[max_digits] = {};
+  for (int j = 0; j < result.count; ++j) {
+    x = x * 10.0;
+    digit[j] = static_cast<int>(x);
+    x = x - digit[j];
+  }
+  if (result.count > 0 && next_digit_is_ten(x)) {
+    add_unit_at_last(digit, result.count);
+  }
+
+  // 9. Result.
+  for (int j = 0; j < max_digits; ++j) {
+    result.digits[j] = static_cast<char>('0' + digit[j]);
+  }
+  return result;
+}
+
+} // namespace rio

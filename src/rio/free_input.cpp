@@ -1,0 +1,409 @@
+// Free-format input: finding values in records, repeat counts, delimited
+// values, and the conversion of each value by the kind of its item.
+#include "rio/free_input.h"
+
+#include <array>
+#include <cstring>
+#include <string_view>
+
+#include "diag/diagnostic.h"
+#include "rio/integer_input.h"
+#include "rio/real_convert.h"
+#include "rio/real_scan.h"
+#include "rio/records.h"
+
+namespace rio {
+namespace {
+
+enum CharClass : unsigned char { ordinary, separator, asterisk };
+
+constexpr std::array<unsigned char, 256> char_classes = [] {
+  std::array<unsigned char, 256> classes{};
+  classes[' '] = separator;
+  classes['\t'] = separator;
+  classes[','] = separator;
+  classes['/'] = separator;
+  classes['*'] = asterisk;
+  return classes;
+}();
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// The text of a value, and the record an echo shows it in.
+struct ValueText {
+  std::string_view text;
+  std::string_view record; // the piece holding the value, or the joined value
+  std::size_t offset{0};   // where text starts in record
+};
+
+// Makes the next piece current: the next piece of the same record, or the
+// next record when this one is complete (step over to it as a separator).
+void next_piece(FreeRead &read) {
+  Unit &unit = *read.unit;
+  Piece piece;
+  if (read.complete) {
+    finish_record(unit);
+    piece = fetch_record(unit);
+  } else {
+    piece = fetch_record_piece(unit);
+  }
+  read.record = piece.data;
+  read.length = piece.length;
+  read.cursor = 0;
+  read.complete = piece.complete;
+}
+
+std::string_view current_record(const FreeRead &read) {
+  return {read.record, read.length};
+}
+
+[[noreturn]] void report_with_record(const FreeRead &read,
+                                     diag::MessageId id) {
+  diag::Echo echo{current_record(read), 0, diag::Echo::Lines::record};
+  diag::report_diagnostic(id, read.unit->statement_line,
+                          {diag::Insert::unit(read.unit->number)}, &echo);
+}
+
+[[noreturn]] void report_plain(const FreeRead &read, diag::MessageId id) {
+  diag::report_diagnostic(id, read.unit->statement_line,
+                          {diag::Insert::unit(read.unit->number)});
+}
+
+[[noreturn]] void report_invalid_character(const FreeRead &read,
+                                           const ValueText &value,
+                                           std::size_t index) {
+  diag::Echo echo{value.record, value.offset + index,
+                  diag::Echo::Lines::position_record_marker};
+  diag::report_diagnostic(diag::MessageId::invalid_decimal_character,
+                          read.unit->statement_line,
+                          {diag::Insert::of_text(value.text.substr(index, 1)),
+                           diag::Insert::unit(read.unit->number)},
+                          &echo);
+}
+
+[[noreturn]] void report_out_of_range(const FreeRead &read, diag::MessageId id,
+                                      std::string_view text) {
+  diag::report_diagnostic(id, read.unit->statement_line,
+                          {diag::Insert::of_text(text),
+                           diag::Insert::unit(read.unit->number)});
+}
+
+std::int32_t integer_value(const FreeRead &read, const ValueText &value) {
+  IntegerResult result = convert_integer(value.text.data(), value.text.size());
+  if (result.error == IntegerError::invalid_character) {
+    report_invalid_character(read, value, result.error_index);
+  }
+  if (result.error == IntegerError::out_of_range) {
+    report_out_of_range(read, diag::MessageId::integer_out_of_range,
+                        value.text);
+  }
+  return result.value;
+}
+
+std::uint32_t real_bits(const FreeRead &read, const ValueText &value) {
+  RealScan scan = scan_real(value.text.data(), value.text.size());
+  if (scan.error == RealScanError::invalid_character) {
+    report_invalid_character(read, value, scan.error_index);
+  }
+  RealResult result = convert_real(scan);
+  if (scan.error == RealScanError::exponent_too_large ||
+      result.outcome == RealOutcome::out_of_range) {
+    report_out_of_range(read, diag::MessageId::real_out_of_range, value.text);
+  }
+  return result.bits;
+}
+
+void assign_character(const ItemDescriptor &item, std::string_view text) {
+  char *target = static_cast<char *>(item.address);
+  std::size_t kept = text.size() < item.length ? text.size() : item.length;
+  std::memcpy(target, text.data(), kept);
+  std::memset(target + kept, ' ', item.length - kept);
+}
+
+// Stores a numeric text into an integer or real item.
+void assign_numeric(const FreeRead &read, const ItemDescriptor &item,
+                    const ValueText &value) {
+  if (item.kind == ItemKind::integer) {
+    std::int32_t number = integer_value(read, value);
+    std::memcpy(item.address, &number, sizeof number);
+  } else {
+    std::uint32_t bits = real_bits(read, value);
+    std::memcpy(item.address, &bits, sizeof bits);
+  }
+}
+
+// Keeps the value for the items a repeat count hands it on to.
+void keep_for_repetition(FreeRead &read, FreeRead::Last kind,
+                         std::string_view text) {
+  read.last = kind;
+  read.unit->repeated_value.assign(text);
+}
+
+struct Scanned {
+  ValueText value;
+  bool repeat_count{false}; // value is a repeat count; the cursor is past '*'
+};
+
+// Scans an undelimited value from the cursor up to a blank, TAB, comma,
+// slash or the end of the record, joining the pieces of a long record. The
+// first asterisk ends a repeat count when count_allowed (for a character
+// item only after one or more digits and nothing else).
+Scanned scan_undelimited(FreeRead &read, bool character_item,
+                         bool count_allowed) {
+  std::string &joined = read.unit->value_scratch;
+  bool is_joined = false;
+  bool all_digits = true;
+  std::size_t start = read.cursor;
+  for (;;) {
+    const char *p = read.record;
+    std::size_t i = read.cursor;
+    std::size_t n = read.length;
+    for (; i < n; ++i) {
+      unsigned char c = static_cast<unsigned char>(p[i]);
+      unsigned char cls = char_classes[c];
+      if (cls == separator) {
+        break;
+      }
+      if (cls == asterisk && count_allowed) {
+        bool has_text = i > start || (is_joined && !joined.empty());
+        if (!character_item || (all_digits && has_text)) {
+          read.cursor = i + 1;
+          if (is_joined) {
+            joined.append(p + start, i - start);
+            return {{joined, joined, 0}, true};
+          }
+          return {{{p + start, i - start}, current_record(read), start}, true};
+        }
+        count_allowed = false;
+      }
+      if (c < '0' || c > '9') {
+        all_digits = false;
+      }
+    }
+    if (i < n || read.complete) {
+      read.cursor = i;
+      if (is_joined) {
+        joined.append(p + start, i - start);
+        return {{joined, joined, 0}, false};
+      }
+      return {{{p + start, i - start}, current_record(read), start}, false};
+    }
+    // Subtle: the value reaches the end of a piece of a long record; it goes
+    // on in the next piece, which replaces this one in the buffer.
+    if (!is_joined) {
+      joined.clear();
+      is_joined = true;
+    }
+    joined.append(p + start, n - start);
+    read.cursor = n;
+    next_piece(read);
+    start = 0;
+  }
+}
+
+// A delimited character value from the opening delimiter at the cursor: a
+// doubled delimiter stands for one, and the value goes on across records.
+std::string_view read_delimited(FreeRead &read) {
+  const char d = read.record[read.cursor];
+  std::string &joined = read.unit->value_scratch;
+  bool is_joined = false;
+  auto append = [&](const char *from, std::size_t count) {
+    if (!is_joined) {
+      joined.clear();
+      is_joined = true;
+    }
+    joined.append(from, count);
+  };
+  std::size_t start = read.cursor + 1;
+  read.cursor = start;
+  for (;;) {
+    const char *found = static_cast<const char *>(std::memchr(
+        read.record + read.cursor, d, read.length - read.cursor));
+    if (found == nullptr) {
+      append(read.record + start, read.length - start);
+      read.cursor = read.length;
+      next_piece(read);
+      start = 0;
+      continue;
+    }
+    std::size_t at = static_cast<std::size_t>(found - read.record);
+    if (at + 1 < read.length && read.record[at + 1] == d) {
+      append(read.record + start, at + 1 - start);
+      read.cursor = at + 2;
+      start = read.cursor;
+      continue;
+    }
+    if (at + 1 == read.length && !read.complete) {
+      // Subtle: the end of a piece is no boundary; the pair may go on in the
+      // next piece.
+      append(read.record + start, at - start);
+      read.cursor = read.length;
+      next_piece(read);
+      if (read.length > 0 && read.record[0] == d) {
+        joined.push_back(d);
+        read.cursor = 1;
+        start = 1;
+        continue;
+      }
+      return joined;
+    }
+    read.cursor = at + 1;
+    if (is_joined) {
+      joined.append(read.record + start, at - start);
+      return joined;
+    }
+    return {read.record + start, at - start};
+  }
+}
+
+void take_value(FreeRead &read, const ItemDescriptor &item, bool after_count,
+                std::int64_t keep_count);
+
+// The repeat count r has been read and the cursor is past its asterisk.
+void take_after_count(FreeRead &read, const ItemDescriptor &item,
+                      const ValueText &count) {
+  std::int32_t r = integer_value(read, count);
+  if (r <= 0) {
+    report_with_record(read, diag::MessageId::invalid_repeat_count);
+  }
+  if (read.cursor == read.length && !read.complete) {
+    next_piece(read);
+  }
+  if (read.cursor == read.length || is_blank(read.record[read.cursor]) ||
+      read.record[read.cursor] == ',') {
+    if (read.cursor < read.length && is_blank(read.record[read.cursor])) {
+      ++read.cursor;
+    }
+    read.last = FreeRead::Last::null;
+    read.repeat_left = r - 1;
+    return;
+  }
+  take_value(read, item, true, r);
+}
+
+// Step 1.4 for a character that begins a value: the item receives it. When
+// keep_count exceeds 1 the value is kept for the next keep_count - 1 items.
+void take_value(FreeRead &read, const ItemDescriptor &item, bool after_count,
+                std::int64_t keep_count) {
+  const bool character_item = item.kind == ItemKind::character;
+  const char c = read.record[read.cursor];
+  read.comma_null = false;
+  if (c == '/') {
+    ++read.cursor;
+    read.slash_seen = true;
+    return;
+  }
+  if (c == '\'' || c == '"') {
+    if (!character_item) {
+      report_plain(read, diag::MessageId::character_constant_given);
+    }
+    std::string_view text = read_delimited(read);
+    assign_character(item, text);
+    if (keep_count > 1) {
+      keep_for_repetition(read, FreeRead::Last::character, text);
+      read.repeat_left = keep_count - 1;
+    }
+    return;
+  }
+  if (!character_item && c == '(') {
+    report_with_record(read, diag::MessageId::invalid_complex_constant);
+  }
+  if (!character_item && c == '*') {
+    report_with_record(read, diag::MessageId::invalid_repeat_count);
+  }
+  Scanned scanned = scan_undelimited(read, character_item, !after_count);
+  if (scanned.repeat_count) {
+    take_after_count(read, item, scanned.value);
+    return;
+  }
+  if (character_item) {
+    assign_character(item, scanned.value.text);
+  } else {
+    assign_numeric(read, item, scanned.value);
+  }
+  if (keep_count > 1) {
+    keep_for_repetition(read,
+                        character_item ? FreeRead::Last::character
+                                       : FreeRead::Last::numeric,
+                        scanned.value.text);
+    read.repeat_left = keep_count - 1;
+  }
+}
+
+// The item receives the last value again.
+void take_repeated(FreeRead &read, const ItemDescriptor &item) {
+  const std::string &text = read.unit->repeated_value;
+  switch (read.last) {
+  case FreeRead::Last::null:
+    return;
+  case FreeRead::Last::character:
+    if (item.kind != ItemKind::character) {
+      report_plain(read, diag::MessageId::character_constant_given);
+    }
+    assign_character(item, text);
+    return;
+  case FreeRead::Last::numeric:
+    if (item.kind == ItemKind::character) {
+      report_with_record(read, diag::MessageId::character_constant_expected);
+    }
+    assign_numeric(read, item, {text, text, 0});
+    return;
+  }
+}
+
+void settle_item(FreeRead &read, const ItemDescriptor &item) {
+  for (;;) {
+    if (read.slash_seen) {
+      return;
+    }
+    if (read.repeat_left > 0) {
+      --read.repeat_left;
+      take_repeated(read, item);
+      return;
+    }
+    // Subtle: blanks and TABs are stepped over in one run, without a pass
+    // through the whole loop for each.
+    while (read.cursor < read.length && is_blank(read.record[read.cursor])) {
+      ++read.cursor;
+    }
+    if (read.cursor == read.length) {
+      next_piece(read);
+      continue;
+    }
+    if (read.record[read.cursor] == ',') {
+      ++read.cursor;
+      if (read.comma_null) {
+        return;
+      }
+      read.comma_null = true;
+      continue;
+    }
+    take_value(read, item, false, 1);
+    return;
+  }
+}
+
+} // namespace
+
+FreeRead begin_free_read(std::int32_t unit_number, int line) {
+  Unit &unit = begin_transfer(unit_number, Direction::input, line);
+  if (unit.standard == StandardStream::input) {
+    begin_console_read();
+  }
+  Piece piece = fetch_record(unit);
+  FreeRead read;
+  read.unit = &unit;
+  read.record = piece.data;
+  read.length = piece.length;
+  read.complete = piece.complete;
+  return read;
+}
+
+void read_free_item(FreeRead &read, const ItemDescriptor &item) {
+  settle_item(read, item);
+  if (item.last) {
+    finish_record(*read.unit);
+  }
+}
+
+} // namespace rio

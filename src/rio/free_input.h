@@ -1,0 +1,43 @@
+// Free-format input: values separated by blanks, TABs, commas, slashes and
+// record ends, converted by the kind of the item that receives them, with
+// null values, repeat counts and delimited character values.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "rio/unit.h"
+
+namespace rio {
+
+enum class ItemKind { integer, real, character };
+
+// One item of a read statement, in list order.
+struct ItemDescriptor {
+  ItemKind kind;
+  std::size_t length; // 4 for integer and real; the declared length else
+  void *address;      // where the value is stored
+  bool last;          // the last item of the statement
+};
+
+// The state of one free-format read statement.
+struct FreeRead {
+  Unit *unit{nullptr};
+  const char *record{nullptr}; // the current piece of the current record
+  std::size_t length{0};
+  std::size_t cursor{0};   // next character not yet examined
+  bool complete{true};     // the piece reaches the end of its record
+  bool comma_null{true};   // a comma met while looking for a value is null
+  std::int64_t repeat_left{0}; // further items that receive the last value
+  enum class Last { null, numeric, character } last{Last::null};
+  bool slash_seen{false};  // a slash has ended the taking of values
+};
+
+// Starts a read statement on the unit and fetches its first record.
+FreeRead begin_free_read(std::int32_t unit, int line);
+
+// Settles one item: stores its value, or leaves it untouched (null value,
+// slash). After the item marked last, the rest of the record is discarded.
+void read_free_item(FreeRead &read, const ItemDescriptor &item);
+
+} // namespace rio

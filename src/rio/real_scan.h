@@ -1,0 +1,48 @@
+// Scanning the text of a real value in free-format input into its kept
+// decimal digits and decimal exponent.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace rio {
+
+enum class RealScanError {
+  none,
+  invalid_character,  // the character at error_index does not belong there
+  exponent_too_large, // an exponent value above 4968 was read
+};
+
+enum class RealSpecial { none, infinity, nan };
+
+struct RealScan {
+  std::uint64_t digits{0}; // the kept significant digits as an integer (c)
+  int digit_count{0};      // how many significant digits were kept (0..10)
+  // E: the value is 0.digits * 10^E. Exact for any text whose digit
+  // positions number fewer than 100000; beyond that the positional part
+  // saturates, which leaves E far outside -45 .. 39 with the same outcome.
+  std::int32_t exponent{0};
+  bool negative{false};
+  RealSpecial special{RealSpecial::none};
+  RealScanError error{RealScanError::none};
+  // invalid_character: index of the offending character; exponent_too_large:
+  // index of the exponent digit that took the value above 4968.
+  std::size_t error_index{0};
+};
+
+// Reads text[0 .. length) with the state table of real input: leading signs
+// and zeros, integer digits, a point, fraction digits, an exponent introduced
+// by D, E or Q (either case) or by a sign after a digit or point, and the
+// special spellings INF and NAN (either case). Only the first ten significant
+// digits are kept, later ones are dropped without rounding; digit_count is
+// the number kept, before trailing zeros are removed.
+//   "1.5E3"  -> digits 15, count 2, exponent 4
+//   "0.001"  -> digits 1,  count 1, exponent -2
+//   "15+2"   -> digits 15, count 2, exponent 4
+//   "-.5"    -> digits 5,  count 1, exponent 0, negative
+//   "E5"     -> count 0 (no significant digit)
+//   "1.2.3"  -> invalid_character at 3
+//   "1E4969x" -> exponent_too_large at 5 (raised before the x is seen)
+RealScan scan_real(const char *text, std::size_t length) noexcept;
+
+} // namespace rio

@@ -1,0 +1,273 @@
+// Record transfer on files and the standard streams.
+#include "rio/records.h"
+
+#include <cstring>
+
+#include "diag/diagnostic.h"
+#include "rio/io_failure.h"
+#include "rio/unit_table.h"
+#include "sys/console.h"
+
+namespace rio {
+namespace {
+
+// The last console output record was written without its line end.
+bool line_end_pending = false;
+
+constexpr char line_end = '\n';
+
+[[noreturn]] void report_end_of_file(const Unit &unit) {
+  diag::report_diagnostic(diag::MessageId::end_of_file, unit.statement_line,
+                          {diag::Insert::unit(unit.number)});
+}
+
+// Reads the next block of the file into the buffer; false when it delivered
+// nothing.
+bool fill_buffer(Unit &unit) {
+  TransferBuffer &b = unit.buffer;
+  b.file_offset += static_cast<std::int64_t>(b.valid);
+  b.valid = 0;
+  b.cursor = 0;
+  sys::CountResult got =
+      sys::read_block(unit.handle, b.data.get(), transfer_buffer_size);
+  if (got.error) {
+    report_system_call_failure(unit, "ReadFile", got.error.code);
+  }
+  b.valid = got.count;
+  b.end_of_file = got.count == 0;
+  return got.count > 0;
+}
+
+// The piece from the cursor up to the first CR or LF, or to the end of the
+// data when neither is there.
+Piece scan_piece(Unit &unit) {
+  TransferBuffer &b = unit.buffer;
+  const char *start = b.data.get() + b.cursor;
+  std::size_t left = b.valid - b.cursor;
+  const char *stop = static_cast<const char *>(std::memchr(start, '\n', left));
+  std::size_t length = stop != nullptr ? static_cast<std::size_t>(stop - start)
+                                       : left;
+  if (const void *cr = std::memchr(start, '\r', length)) {
+    length = static_cast<std::size_t>(static_cast<const char *>(cr) - start);
+    stop = start + length;
+  }
+  bool complete = stop != nullptr || b.end_of_file;
+  b.cursor += length;
+  unit.record_complete = complete;
+  return {start, length, complete};
+}
+
+// One line of standard input into the buffer.
+Piece read_console_piece(Unit &unit) {
+  TransferBuffer &b = unit.buffer;
+  if (!b.data) {
+    b.data = std::make_unique<char[]>(transfer_buffer_size);
+  }
+  std::memset(b.data.get(), ' ', transfer_buffer_size);
+  sys::LineResult got = sys::read_line(b.data.get(), transfer_buffer_size - 1);
+  if (got.status == sys::LineStatus::end_of_input) {
+    report_end_of_file(unit);
+  }
+  if (got.status == sys::LineStatus::error) {
+    report_stream_failure(unit, "fgets");
+  }
+  b.valid = got.length;
+  b.cursor = got.length;
+  unit.record_complete = got.newline || got.at_end;
+  return {b.data.get(), got.length, unit.record_complete};
+}
+
+void emit_console(Unit &unit, const char *bytes, std::size_t length) {
+  if (!sys::write_stream(sys::StdStream::output, bytes, length)) {
+    report_stream_failure(unit, "fwrite");
+  }
+}
+
+// First-character line control of the console output unit.
+void put_console_record(Unit &unit, const char *bytes, std::size_t length,
+                        bool ends_statement) {
+  static constexpr char two_line_ends[2] = {line_end, line_end};
+  static constexpr char form_feed = '\f';
+  static constexpr char carriage_return = '\r';
+  if (length == 0) {
+    if (!ends_statement) {
+      emit_console(unit, two_line_ends, line_end_pending ? 2 : 1);
+      line_end_pending = false;
+    } else {
+      if (line_end_pending) {
+        emit_console(unit, &line_end, 1);
+      }
+      line_end_pending = true;
+    }
+    return;
+  }
+  char control = bytes[0];
+  if (line_end_pending) {
+    line_end_pending = false;
+    switch (control) {
+    case '0':
+      emit_console(unit, two_line_ends, 2);
+      break;
+    case '1':
+      emit_console(unit, &line_end, 1);
+      emit_console(unit, &form_feed, 1);
+      break;
+    case '+':
+      emit_console(unit, &carriage_return, 1);
+      break;
+    default:
+      emit_console(unit, &line_end, 1);
+      break;
+    }
+  } else {
+    switch (control) {
+    case '0':
+      emit_console(unit, &line_end, 1);
+      break;
+    case '1':
+      emit_console(unit, &form_feed, 1);
+      break;
+    default:
+      if (sys::is_terminal(sys::StdStream::output)) {
+        emit_console(unit, &carriage_return, 1);
+      }
+      break;
+    }
+  }
+  emit_console(unit, bytes + 1, length - 1);
+  if (ends_statement) {
+    line_end_pending = true;
+  } else {
+    emit_console(unit, &line_end, 1);
+  }
+}
+
+// Writes the whole buffer with one call; a short write offers the rest once
+// more and fails whatever that second call does.
+void write_buffer_contents(Unit &unit) {
+  TransferBuffer &b = unit.buffer;
+  sys::CountResult put = sys::write_block(unit.handle, b.data.get(), b.valid);
+  if (put.error) {
+    report_system_call_failure(unit, "WriteFile", put.error.code);
+  }
+  if (put.count < b.valid) {
+    sys::CountResult again = sys::write_block(
+        unit.handle, b.data.get() + put.count, b.valid - put.count);
+    report_system_call_failure(unit, "WriteFile", again.error.code);
+  }
+  b.file_offset += static_cast<std::int64_t>(b.valid);
+  b.valid = 0;
+  b.dirty = false;
+}
+
+void put_file_bytes(Unit &unit, const char *bytes, std::size_t length) {
+  TransferBuffer &b = unit.buffer;
+  while (length > 0) {
+    std::size_t room = transfer_buffer_size - b.valid;
+    std::size_t take = length < room ? length : room;
+    std::memcpy(b.data.get() + b.valid, bytes, take);
+    b.valid += take;
+    b.dirty = true;
+    bytes += take;
+    length -= take;
+    if (b.valid == transfer_buffer_size) {
+      write_buffer_contents(unit);
+    }
+  }
+}
+
+} // namespace
+
+Piece fetch_record(Unit &unit) {
+  if (unit.standard == StandardStream::input) {
+    return read_console_piece(unit);
+  }
+  TransferBuffer &b = unit.buffer;
+  if (b.cursor == b.valid && !fill_buffer(unit)) {
+    report_end_of_file(unit);
+  }
+  return scan_piece(unit);
+}
+
+Piece fetch_record_piece(Unit &unit) {
+  if (unit.standard == StandardStream::input) {
+    return read_console_piece(unit);
+  }
+  if (!fill_buffer(unit)) {
+    unit.record_complete = true;
+    return {unit.buffer.data.get(), 0, true};
+  }
+  return scan_piece(unit);
+}
+
+void finish_record(Unit &unit) {
+  if (unit.standard == StandardStream::input) {
+    while (!unit.record_complete) {
+      read_console_piece(unit);
+    }
+    return;
+  }
+  TransferBuffer &b = unit.buffer;
+  for (;;) {
+    const char *start = b.data.get() + b.cursor;
+    const void *lf = std::memchr(start, '\n', b.valid - b.cursor);
+    if (lf != nullptr) {
+      b.cursor += static_cast<std::size_t>(static_cast<const char *>(lf) -
+                                           start) +
+                  1;
+      break;
+    }
+    b.cursor = b.valid;
+    if (!fill_buffer(unit)) {
+      break;
+    }
+  }
+  unit.record_complete = true;
+}
+
+void begin_console_read() {
+  if (line_end_pending && sys::is_terminal(sys::StdStream::input) &&
+      sys::is_terminal(sys::StdStream::output)) {
+    line_end_pending = false;
+    emit_console(unit_record(console_output_unit), &line_end, 1);
+  }
+}
+
+void put_record(Unit &unit, const char *bytes, std::size_t length,
+                bool ends_statement) {
+  if (unit.standard == StandardStream::output) {
+    put_console_record(unit, bytes, length, ends_statement);
+    return;
+  }
+  static constexpr char crlf[2] = {'\r', '\n'};
+  put_file_bytes(unit, bytes, length);
+  put_file_bytes(unit, crlf, 2);
+}
+
+bool write_error_record(std::string_view record) {
+  if (line_end_pending && sys::is_terminal(sys::StdStream::error) &&
+      sys::is_terminal(sys::StdStream::output)) {
+    line_end_pending = false;
+    if (!sys::write_stream(sys::StdStream::output, &line_end, 1)) {
+      return false;
+    }
+  }
+  return sys::write_stream(sys::StdStream::error, record.data(),
+                           record.size()) &&
+         sys::write_stream(sys::StdStream::error, &line_end, 1);
+}
+
+void complete_console_output() {
+  if (line_end_pending) {
+    line_end_pending = false;
+    emit_console(unit_record(console_output_unit), &line_end, 1);
+  }
+}
+
+void write_out_buffer(Unit &unit) {
+  if (unit.buffer.dirty) {
+    write_buffer_contents(unit);
+  }
+}
+
+} // namespace rio

@@ -1,0 +1,21 @@
+// The 8192-byte transfer buffer of an open unit.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace rio {
+
+inline constexpr std::size_t transfer_buffer_size = 8192;
+
+struct TransferBuffer {
+  std::unique_ptr<char[]> data; // transfer_buffer_size bytes while open
+  std::size_t valid{0};         // bytes of file content, or output not written
+  std::size_t cursor{0};        // next byte to examine (input)
+  bool dirty{false};            // holds output not yet written
+  bool end_of_file{false};      // a fill delivered no byte
+  std::int64_t file_offset{0};  // offset in the file of data[0]
+};
+
+} // namespace rio

@@ -1,0 +1,257 @@
+// Connecting a unit to a named file, opening it at the first transfer, and
+// disconnecting it.
+#include "rio/unit.h"
+
+#include <cstdio>
+
+#include "diag/diagnostic.h"
+#include "rio/io_failure.h"
+#include "rio/records.h"
+#include "rio/unit_table.h"
+#include "sys/console.h"
+
+namespace rio {
+namespace {
+
+bool is_blank_field(std::string_view field) {
+  return field.find_first_not_of(' ') == std::string_view::npos;
+}
+
+bool is_separator(char c) { return c == '/' || c == '\\'; }
+
+// A name is rejected when a slash or backslash is the last byte of the
+// field, is followed by a slash, or follows a blank (not in the first
+// position).
+bool is_valid_name_field(std::string_view field) {
+  for (std::size_t i = 0; i < field.size(); ++i) {
+    if (!is_separator(field[i])) {
+      continue;
+    }
+    if (i + 1 == field.size() || field[i + 1] == '/') {
+      return false;
+    }
+    if (i > 0 && field[i - 1] == ' ') {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The name: from the first byte up to the last non-blank one.
+std::string_view name_of_field(std::string_view field) {
+  return field.substr(0, field.find_last_not_of(' ') + 1);
+}
+
+// The question of a connect without a name, repeated until the console gives
+// a usable one.
+std::string ask_for_name(std::int32_t number, int line) {
+  char question[64];
+  int length = std::snprintf(question, sizeof question,
+                             "Please enter file name\n UNIT %d:", number);
+  for (;;) {
+    Unit &output = unit_record(console_output_unit);
+    if (!sys::write_stream(sys::StdStream::output, question,
+                           static_cast<std::size_t>(length))) {
+      output.statement_line = line;
+      report_stream_failure(output, "fwrite");
+    }
+    if (sys::is_terminal(sys::StdStream::output)) {
+      sys::flush_stream(sys::StdStream::output);
+    }
+    char typed[255];
+    sys::LineResult got = sys::read_line(typed, sizeof typed);
+    Unit &input = unit_record(console_input_unit);
+    input.statement_line = line;
+    if (got.status == sys::LineStatus::end_of_input) {
+      diag::report_diagnostic(diag::MessageId::end_of_file, line,
+                              {diag::Insert::unit(console_input_unit)});
+    }
+    if (got.status == sys::LineStatus::error) {
+      report_stream_failure(input, "fgets");
+    }
+    std::string_view field{typed, got.length};
+    if (!is_blank_field(field) && is_valid_name_field(field)) {
+      return std::string{name_of_field(field)};
+    }
+  }
+}
+
+Status status_of_keyword(std::string_view keyword) {
+  std::size_t first = keyword.find_first_not_of(' ');
+  std::size_t last = keyword.find_last_not_of(' ');
+  std::string word;
+  if (first != std::string_view::npos) {
+    for (char c : keyword.substr(first, last - first + 1)) {
+      word += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+  }
+  if (word == "OLD") {
+    return Status::old;
+  }
+  if (word == "NEW") {
+    return Status::new_file;
+  }
+  if (word == "SCRATCH") {
+    return Status::scratch;
+  }
+  return Status::unknown;
+}
+
+void open_named_file(Unit &unit) {
+  if (unit.file_status.kind == sys::FileKind::directory &&
+      unit.file_status.exists) {
+    diag::report_diagnostic(diag::MessageId::directory, unit.statement_line,
+                            {diag::Insert::unit(unit.number)});
+  }
+  const char *name = unit.name.c_str();
+  sys::FileStatus now = sys::query_file_status(name);
+  sys::Access access = sys::Access::read_write;
+  if (now.exists) {
+    if (!now.owner_write) {
+      access = sys::Access::read;
+    } else if (unit.action == Action::read) {
+      access = sys::Access::read;
+    } else if (unit.action == Action::write) {
+      access = sys::Access::write;
+    }
+  }
+  sys::OpenResult opened = sys::open_file(name, access);
+  if (opened.error && unit.action == Action::read_write) {
+    opened = sys::open_file(name, sys::Access::read);
+    if (opened.error) {
+      opened = sys::open_file(name, sys::Access::write);
+    }
+  }
+  if (opened.error) {
+    report_system_call_failure(unit, "CreateFile", opened.error.code);
+  }
+  unit.handle = opened.handle;
+  unit.file_kind = sys::file_kind(unit.handle);
+  unit.buffer = TransferBuffer{};
+  unit.buffer.data = std::make_unique<char[]>(transfer_buffer_size);
+  unit.end_of_data = 0;
+  unit.end_of_data_set = false;
+  unit.record_complete = true;
+  unit.state = UnitState::open;
+}
+
+void check_permission(const Unit &unit, Direction direction) {
+  const sys::FileStatus &mode = unit.file_status;
+  if (!mode.exists || mode.kind != sys::FileKind::regular) {
+    return;
+  }
+  bool permitted =
+      direction == Direction::output ? mode.owner_write : mode.owner_read;
+  if (!permitted) {
+    report_permission_denied(unit);
+  }
+}
+
+void open_standard_stream(Unit &unit) {
+  unit.state = UnitState::open;
+  if (unit.standard == StandardStream::output &&
+      sys::is_terminal(sys::StdStream::output) &&
+      !sys::set_unbuffered(sys::StdStream::output)) {
+    report_stream_failure(unit, "fwrite");
+  }
+}
+
+} // namespace
+
+void connect_unit(std::int32_t number, std::string_view name_field,
+                  std::string_view status_keyword, int line) {
+  Unit &unit = unit_record(number);
+  unit.statement_line = line;
+  // Subtle: everything is worked out in locals and put into the record only
+  // at the end, so that a failure leaves the record as it was.
+  std::string name;
+  if (is_blank_field(name_field)) {
+    name = ask_for_name(number, line);
+  } else {
+    if (!is_valid_name_field(name_field)) {
+      diag::report_diagnostic(diag::MessageId::invalid_file_name, line,
+                              {diag::Insert::unit(number)});
+    }
+    name = std::string{name_of_field(name_field)};
+  }
+  Status status = status_of_keyword(status_keyword);
+  sys::FileStatus file_status = sys::query_file_status(name.c_str());
+  if (status == Status::unknown) {
+    status = file_status.exists ? Status::old : Status::new_file;
+  }
+  if ((status == Status::old && !file_status.exists) ||
+      (status == Status::new_file && file_status.exists)) {
+    diag::report_diagnostic(diag::MessageId::status_mismatch, line,
+                            {diag::Insert::unit(number)});
+  }
+  if (!file_status.exists) {
+    sys::CreateResult created = sys::create_empty_file(name.c_str());
+    if (created.error) {
+      report_library_call_failure(
+          unit, created.failed_at_close ? "close" : "open", created.error.code);
+    }
+  }
+  unit.name = std::move(name);
+  unit.status = status;
+  unit.action = Action::read_write;
+  unit.first_character_control = false;
+  unit.existed_at_connect = file_status.exists;
+  unit.file_status = file_status;
+  unit.last_operation = LastOperation::none;
+  unit.state = UnitState::connected;
+}
+
+Unit &begin_transfer(std::int32_t number, Direction direction, int line) {
+  Unit &unit = unit_record(number);
+  unit.statement_line = line;
+  if (unit.state != UnitState::open) {
+    if (unit.standard != StandardStream::none) {
+      open_standard_stream(unit);
+    } else {
+      open_named_file(unit);
+    }
+  }
+  if (unit.standard == StandardStream::none) {
+    check_permission(unit, direction);
+  }
+  unit.last_operation =
+      direction == Direction::input ? LastOperation::read : LastOperation::write;
+  return unit;
+}
+
+void disconnect_unit(std::int32_t number, int line) {
+  Unit &unit = unit_record(number);
+  unit.statement_line = line;
+  if (unit.state == UnitState::open) {
+    if (unit.last_operation == LastOperation::write) {
+      write_out_buffer(unit);
+      unit.end_of_data = unit.buffer.file_offset;
+      unit.end_of_data_set = true;
+    }
+    if (unit.file_kind == sys::FileKind::regular && unit.end_of_data_set &&
+        unit.file_status.owner_write) {
+      sys::SizeResult size = sys::file_size(unit.handle);
+      if (size.error) {
+        report_system_call_failure(unit, "GetFileSize", size.error.code);
+      }
+      if (size.size > unit.end_of_data) {
+        sys::SysError cut = sys::truncate_file(unit.handle, unit.end_of_data);
+        if (cut) {
+          report_system_call_failure(unit, "SetEndOfFile", cut.code);
+        }
+      }
+    }
+    sys::FileHandle handle = unit.handle;
+    unit.handle = {};
+    unit.buffer = TransferBuffer{};
+    sys::SysError closed = sys::close_file(handle);
+    if (closed) {
+      unit.state = UnitState::disconnected;
+      report_system_call_failure(unit, "CloseHandle", closed.code);
+    }
+  }
+  unit.state = UnitState::disconnected;
+  unit.name.clear();
+}
+
+} // namespace rio

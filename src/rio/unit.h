@@ -1,0 +1,57 @@
+// The unit record: one connection of a unit number to a file or a standard
+// stream, and the operations that connect, open and disconnect it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "rio/transfer_buffer.h"
+#include "sys/file.h"
+
+namespace rio {
+
+enum class UnitState { not_connected, connected, open, disconnected };
+enum class StandardStream { none, input, output, error };
+enum class Status { old, new_file, unknown, scratch };
+enum class Action { read, write, read_write };
+enum class Direction { input, output };
+enum class LastOperation { none, read, write };
+
+struct Unit {
+  std::int32_t number{0};
+  UnitState state{UnitState::not_connected};
+  StandardStream standard{StandardStream::none};
+  std::string name; // as connected: without trailing blanks
+  Status status{Status::old};
+  Action action{Action::read_write};
+  bool first_character_control{false}; // carriage control of console output
+  bool existed_at_connect{false};
+  sys::FileStatus file_status; // the status of the name taken at connect
+  sys::FileHandle handle;      // valid while open
+  sys::FileKind file_kind{sys::FileKind::other};
+  TransferBuffer buffer;
+  std::int64_t end_of_data{0}; // just after the last byte written
+  bool end_of_data_set{false}; // end_of_data was set by writing
+  LastOperation last_operation{LastOperation::none};
+  int statement_line{0};       // the statement in progress, for diagnostics
+  bool record_complete{true};  // the current input piece ends its record
+  std::string value_scratch;  // a value assembled from several pieces
+  std::string repeated_value; // the value a repeat count hands on
+  std::string output_record;  // the record a formatted write is building
+};
+
+// Connects the unit to the file named by the blank-padded field, with status
+// "old" or "unknown". A blank field asks for the name on the console.
+void connect_unit(std::int32_t number, std::string_view name_field,
+                  std::string_view status_keyword, int line);
+
+// Opens the file at the first transfer of a statement and checks that the
+// file permits the direction; records the statement line.
+Unit &begin_transfer(std::int32_t number, Direction direction, int line);
+
+// Disconnects with close status keep: writes out what is buffered and cuts a
+// longer file to what was written.
+void disconnect_unit(std::int32_t number, int line);
+
+} // namespace rio

@@ -1,0 +1,52 @@
+// The three standard streams as text-mode streams: every line feed written
+// goes out as CR LF; on input a CR just before a LF is dropped and a Ctrl-Z
+// byte ends the input.
+#pragma once
+
+#include <cstddef>
+
+namespace sys {
+
+enum class StdStream { input, output, error };
+
+// Takes the status of the three streams as the process received them; called
+// once at start, before any other call of this file.
+void prepare_standard_streams();
+
+// Whether the process received the stream (its status can be obtained).
+bool stream_available(StdStream stream);
+
+bool is_terminal(StdStream stream);
+
+// Writes count bytes to standard output or standard error with the
+// text-mode line-end translation. Standard output is buffered until
+// set_unbuffered; standard error is never buffered. Returns false when the
+// stream refused bytes (a short or failing write).
+bool write_stream(StdStream stream, const char *data, std::size_t count);
+
+// Flushes what standard output holds and writes every later byte at once.
+bool set_unbuffered(StdStream stream);
+
+// Writes out what standard output holds (at the end of the process).
+bool flush_stream(StdStream stream);
+
+enum class LineStatus { ok, end_of_input, error };
+
+struct LineResult {
+  std::size_t length{0};
+  bool newline{false}; // the line ended with a line feed (not stored)
+  bool at_end{false};  // the input ended right after these bytes
+  LineStatus status{LineStatus::ok};
+};
+
+// Reads one line of standard input into data, at most capacity bytes, like
+// the library's line reader: the line feed is not stored. A line longer
+// than capacity is returned in parts (newline false). end_of_input only when
+// nothing at all could be read.
+LineResult read_line(char *data, std::size_t capacity);
+
+// Writes bytes straight to the console device (the controlling terminal),
+// bypassing the standard streams; used when standard error fails.
+void write_console_device(const char *data, std::size_t count);
+
+} // namespace sys

@@ -1,0 +1,87 @@
+// Task-level file operations of the platform layer. Names follow Windows
+// conventions (a backslash separates directories); results are small
+// {value, error} structs and no system type shows through.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace sys {
+
+// What the file system says a name denotes.
+enum class FileKind { regular, directory, char_device, pipe, other };
+
+struct FileStatus {
+  bool exists{false};
+  FileKind kind{FileKind::other};
+  bool owner_read{false};  // the owner-read permission bit
+  bool owner_write{false}; // the owner-write permission bit
+  std::int64_t size{0};
+};
+
+// A platform error code (0: no error).
+struct SysError {
+  int code{0};
+  explicit operator bool() const { return code != 0; }
+};
+
+// An open file; value-typed so that a unit record can hold it.
+struct FileHandle {
+  int fd{-1};
+  bool valid() const { return fd >= 0; }
+};
+
+enum class Access { read, write, read_write };
+
+struct OpenResult {
+  FileHandle handle;
+  SysError error;
+};
+
+struct CountResult {
+  std::size_t count{0};
+  SysError error;
+};
+
+// File status by name; exists is false when the name cannot be queried.
+FileStatus query_file_status(const char *name);
+
+// Whether the file carries the read-only attribute (its owner may not
+// write it). A missing file is not read-only.
+bool is_read_only(const char *name);
+
+// Creates the file empty (truncating an existing one), permission mode 664,
+// and closes it again. The error is the library's error number; which step
+// failed is told by create_failed_at_close.
+struct CreateResult {
+  SysError error;
+  bool failed_at_close{false};
+};
+CreateResult create_empty_file(const char *name);
+
+// Opens the file with the given access, sharing reading and writing, and
+// creates it when missing.
+OpenResult open_file(const char *name, Access access);
+
+// The kind of an open file.
+FileKind file_kind(FileHandle handle);
+
+// One read call of at most count bytes at the current offset.
+CountResult read_block(FileHandle handle, char *data, std::size_t count);
+
+// One write call of at most count bytes at the current offset.
+CountResult write_block(FileHandle handle, const char *data,
+                        std::size_t count);
+
+struct SizeResult {
+  std::int64_t size{0};
+  SysError error;
+};
+SizeResult file_size(FileHandle handle);
+
+// Cuts the open file to size bytes in place.
+SysError truncate_file(FileHandle handle, std::int64_t size);
+
+SysError close_file(FileHandle handle);
+
+} // namespace sys

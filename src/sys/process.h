@@ -1,0 +1,16 @@
+// Process-wide platform services: the floating-point environment, the
+// keep-awake request and the exit.
+#pragma once
+
+namespace sys {
+
+// Round to nearest even, every floating-point exception masked.
+void set_floating_point_environment();
+
+// Asks the system not to sleep while the process runs.
+void request_keep_awake();
+
+// Writes out standard output and ends the process with the status.
+[[noreturn]] void exit_process(int status);
+
+} // namespace sys

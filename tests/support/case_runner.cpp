@@ -1,0 +1,347 @@
+// Runs end-to-end cases kept as data against the built program: each case
+// directory holds the standard input, the files to stage, and the expected
+// standard output, standard error, exit status and files after the run.
+// With PV_UPDATE_CASES=1 in the environment the expected streams and status
+// are rewritten from the actual run instead, for review with git diff.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string binary_path;
+
+std::string read_file(const fs::path &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void write_file(const fs::path &path, const std::string &bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+// Shows bytes readably: control and non-ASCII bytes as \xNN, a line break
+// after each LF.
+std::string visible(const std::string &bytes) {
+  std::string shown;
+  for (unsigned char c : bytes) {
+    if (c == '\n') {
+      shown += "\\n\n";
+    } else if (c == '\r') {
+      shown += "\\r";
+    } else if (c < 0x20 || c >= 0x7F) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      shown += hex;
+    } else {
+      shown += static_cast<char>(c);
+    }
+  }
+  return shown;
+}
+
+struct RunResult {
+  std::string out;
+  std::string err;
+  int status{-1};
+};
+
+// Which standard streams a case puts on the pseudo-terminal.
+struct TtySetup {
+  bool input{false};
+  bool output{false};
+  bool error{false};
+};
+
+TtySetup read_tty_setup(const fs::path &file) {
+  TtySetup setup;
+  std::istringstream words(read_file(file));
+  std::string word;
+  while (words >> word) {
+    setup.input |= word == "stdin";
+    setup.output |= word == "stdout";
+    setup.error |= word == "stderr";
+  }
+  return setup;
+}
+
+[[noreturn]] void exec_program(const fs::path &work) {
+  if (chdir(work.c_str()) != 0) {
+    _exit(126);
+  }
+  char *const argv[] = {const_cast<char *>(binary_path.c_str()), nullptr};
+  char path[] = "PATH=/usr/bin:/bin";
+  char lang[] = "LANG=C";
+  char *const envp[] = {path, lang, nullptr};
+  execve(binary_path.c_str(), argv, envp);
+  _exit(127);
+}
+
+int wait_with_deadline(pid_t pid) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  int status = 0;
+  for (;;) {
+    pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == pid) {
+      break;
+    }
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      return -2;
+    }
+    usleep(2000);
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+RunResult run_plain(const fs::path &scratch, const fs::path &work,
+                    const std::string &input) {
+  write_file(scratch / "in", input);
+  pid_t pid = fork();
+  if (pid == 0) {
+    int in = open((scratch / "in").c_str(), O_RDONLY);
+    int out = open((scratch / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int err = open((scratch / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 ||
+        dup2(err, 2) < 0) {
+      _exit(125);
+    }
+    exec_program(work);
+  }
+  RunResult result;
+  result.status = wait_with_deadline(pid);
+  result.out = read_file(scratch / "out");
+  result.err = read_file(scratch / "err");
+  return result;
+}
+
+// Runs the program with the chosen streams on a pseudo-terminal whose output
+// processing and echo are off, so that the terminal shows exactly the bytes
+// the program wrote. Everything the terminal received is the output.
+RunResult run_on_terminal(const fs::path &scratch, const fs::path &work,
+                          const std::string &input, const TtySetup &tty) {
+  write_file(scratch / "in", input);
+  int master = -1;
+  pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+  if (pid == 0) {
+    termios mode{};
+    tcgetattr(0, &mode);
+    mode.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHOE | ECHOK | ECHONL);
+    mode.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    tcsetattr(0, TCSANOW, &mode);
+    if (!tty.input) {
+      int in = open((scratch / "in").c_str(), O_RDONLY);
+      dup2(in, 0);
+    }
+    if (!tty.output) {
+      int out =
+          open((scratch / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(out, 1);
+    }
+    if (!tty.error) {
+      int err =
+          open((scratch / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(err, 2);
+    }
+    exec_program(work);
+  }
+  // Subtle: the input is typed ahead; the terminal's line discipline holds
+  // it until the program reads, one line per read.
+  if (tty.input && !input.empty()) {
+    (void)!write(master, input.data(), input.size());
+  }
+  std::string screen;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  int status = 0;
+  bool exited = false;
+  for (;;) {
+    pollfd p{master, POLLIN, 0};
+    int ready = poll(&p, 1, 20);
+    if (ready > 0) {
+      char chunk[4096];
+      ssize_t got = read(master, chunk, sizeof chunk);
+      if (got > 0) {
+        screen.append(chunk, static_cast<std::size_t>(got));
+        continue;
+      }
+      if (exited) {
+        break;
+      }
+    } else if (exited) {
+      break;
+    }
+    if (!exited && waitpid(pid, &status, WNOHANG) == pid) {
+      exited = true;
+    }
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      status = -1;
+      exited = true;
+      break;
+    }
+  }
+  close(master);
+  RunResult result;
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.out = tty.output ? screen : read_file(scratch / "out");
+  result.err = tty.error ? (tty.output ? "" : screen) : read_file(scratch / "err");
+  return result;
+}
+
+void stage(const fs::path &from, const fs::path &to) {
+  if (!fs::exists(from)) {
+    return;
+  }
+  fs::copy(from, to, fs::copy_options::recursive);
+}
+
+void apply_modes(const fs::path &modes, const fs::path &work) {
+  std::istringstream lines(read_file(modes));
+  std::string mode;
+  std::string name;
+  while (lines >> mode >> name) {
+    fs::permissions(work / name,
+                    static_cast<fs::perms>(std::stoi(mode, nullptr, 8)));
+  }
+}
+
+void expect_bytes(const std::string &what, const std::string &expected,
+                  const std::string &actual) {
+  EXPECT_TRUE(expected == actual)
+      << what << " differs.\n--- expected\n"
+      << visible(expected) << "\n--- actual\n"
+      << visible(actual);
+}
+
+void run_case(const fs::path &dir) {
+  fs::path scratch = fs::temp_directory_path() /
+                     ("pv-case-" + std::to_string(getpid()) + "-" +
+                      dir.parent_path().filename().string() + "-" +
+                      dir.filename().string());
+  fs::remove_all(scratch);
+  fs::path work = scratch / "work";
+  fs::create_directories(work);
+  stage(dir / "files", work);
+  if (fs::exists(dir / "modes")) {
+    apply_modes(dir / "modes", work);
+  }
+  std::string input =
+      fs::exists(dir / "stdin") ? read_file(dir / "stdin") : std::string{};
+  RunResult result =
+      fs::exists(dir / "tty")
+          ? run_on_terminal(scratch, work, input, read_tty_setup(dir / "tty"))
+          : run_plain(scratch, work, input);
+
+  if (const char *update = std::getenv("PV_UPDATE_CASES");
+      update != nullptr && std::string{update} == "1") {
+    auto rewrite = [&dir](const char *name, const std::string &bytes,
+                          bool keep_empty) {
+      if (bytes.empty() && !keep_empty) {
+        fs::remove(dir / name);
+      } else {
+        write_file(dir / name, bytes);
+      }
+    };
+    rewrite("expout", result.out, false);
+    rewrite("experr", result.err, false);
+    rewrite("status",
+            result.status == 0 ? "" : std::to_string(result.status) + "\n",
+            false);
+  }
+
+  std::string expected_status =
+      fs::exists(dir / "status") ? read_file(dir / "status") : "0\n";
+  EXPECT_EQ(std::stoi(expected_status), result.status) << "exit status";
+  expect_bytes("standard output",
+               fs::exists(dir / "expout") ? read_file(dir / "expout") : "",
+               result.out);
+  expect_bytes("standard error",
+               fs::exists(dir / "experr") ? read_file(dir / "experr") : "",
+               result.err);
+  if (fs::exists(dir / "expfiles")) {
+    for (const auto &entry :
+         fs::recursive_directory_iterator(dir / "expfiles")) {
+      fs::path relative = fs::relative(entry.path(), dir / "expfiles");
+      fs::path actual = work / relative;
+      if (entry.is_directory()) {
+        EXPECT_TRUE(fs::is_directory(actual)) << relative << " is no directory";
+        continue;
+      }
+      ASSERT_TRUE(fs::is_regular_file(actual)) << relative << " is missing";
+      expect_bytes(relative.string(), read_file(entry.path()),
+                   read_file(actual));
+    }
+  }
+  if (fs::exists(dir / "absent")) {
+    std::istringstream names(read_file(dir / "absent"));
+    std::string name;
+    while (std::getline(names, name)) {
+      if (!name.empty()) {
+        EXPECT_FALSE(fs::exists(work / name)) << name << " must not exist";
+      }
+    }
+  }
+  // Read-only files must be writable again before they can be removed.
+  for (const auto &entry : fs::recursive_directory_iterator(scratch)) {
+    std::error_code ignored;
+    fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add,
+                    ignored);
+  }
+  fs::remove_all(scratch);
+}
+
+class CaseTest : public testing::Test {
+public:
+  explicit CaseTest(fs::path dir) : dir_(std::move(dir)) {}
+  void TestBody() override { run_case(dir_); }
+
+private:
+  fs::path dir_;
+};
+
+} // namespace
+
+// Usage: case_runner --binary PROGRAM --case DIR [--case DIR ...]
+int main(int argc, char **argv) {
+  testing::InitGoogleTest(&argc, argv);
+  std::vector<fs::path> cases;
+  for (int i = 1; i + 1 < argc; ++i) {
+    std::string option = argv[i];
+    if (option == "--binary") {
+      binary_path = fs::absolute(argv[++i]).string();
+    } else if (option == "--case") {
+      cases.emplace_back(fs::absolute(argv[++i]));
+    }
+  }
+  for (const fs::path &dir : cases) {
+    std::string area = dir.parent_path().filename().string();
+    std::string slug = dir.filename().string();
+    testing::RegisterTest(area.c_str(), slug.c_str(), nullptr, nullptr,
+                          __FILE__, __LINE__,
+                          [dir]() -> testing::Test * { return new CaseTest(dir); });
+  }
+  return RUN_ALL_TESTS();
+}
