@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "diag/diagnostic.h"
+#include "rio/file_name.h"
 #include "rio/io_failure.h"
 #include "rio/records.h"
 #include "rio/unit_table.h"
@@ -15,31 +16,6 @@ namespace {
 
 bool is_blank_field(std::string_view field) {
   return field.find_first_not_of(' ') == std::string_view::npos;
-}
-
-bool is_separator(char c) { return c == '/' || c == '\\'; }
-
-// A name is rejected when a slash or backslash is the last byte of the
-// field, is followed by a slash, or follows a blank (not in the first
-// position).
-bool is_valid_name_field(std::string_view field) {
-  for (std::size_t i = 0; i < field.size(); ++i) {
-    if (!is_separator(field[i])) {
-      continue;
-    }
-    if (i + 1 == field.size() || field[i + 1] == '/') {
-      return false;
-    }
-    if (i > 0 && field[i - 1] == ' ') {
-      return false;
-    }
-  }
-  return true;
-}
-
-// The name: from the first byte up to the last non-blank one.
-std::string_view name_of_field(std::string_view field) {
-  return field.substr(0, field.find_last_not_of(' ') + 1);
 }
 
 // The question of a connect without a name, repeated until the console gives
