@@ -150,7 +150,6 @@ for size in $sizes; do
   args="--size $size --seed $seed ${gen_flags[*]:-}"
   if [[ ! -f $file || ! -f $stamp || $(cat "$stamp") != "$args" ]]; then
     rm -f "$stamp"
-    # shellcheck disable=SC2086
     python3 "$generator" --size "$size" --seed "$seed" ${gen_flags[@]+"${gen_flags[@]}"} --out "$file"
     printf '%s' "$args" >"$stamp"
   fi

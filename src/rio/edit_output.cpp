@@ -136,8 +136,7 @@ void edit_f(char *field, int w, int d, float v) noexcept {
 // Worked examples:
 //   A5 "ab"     -> "   ab"
 //   A2 "abcde"  -> "ab"
-void edit_a(char *field, int w, const char *item,
-            std::size_t length) noexcept {
+void edit_a(char *field, int w, const char *item, std::size_t length) noexcept {
   const std::size_t width = w > 0 ? static_cast<std::size_t>(w) : 0;
   if (width >= length) {
     const std::size_t blanks = width - length;

@@ -21,8 +21,8 @@ constexpr double subnormal_lift = 33554432.0;
 
 // half_unit[t] = the double nearest 0.5 * 10^-t: half a unit of the t-th
 // digit after the point of a scaled value 0.1 <= x < 1.
-constexpr double half_unit[10] = {0.5,  0.05,  0.005,  0.0005,  0.00005,
-                                  5e-6, 5e-7,  5e-8,   5e-9,    5e-10};
+constexpr double half_unit[10] = {0.5,  0.05, 0.005, 0.0005, 0.00005,
+                                  5e-6, 5e-7, 5e-8,  5e-9,   5e-10};
 
 constexpr int expansion_digits = 16;
 constexpr int max_digits = 9;
@@ -70,8 +70,8 @@ FixedDigits fixed_digits(float v, int d) noexcept {
   // 1. Binary exponent.
   int e2 = 0;
   if (exponent_field(v) == 0) {
-    const float lifted = static_cast<float>(static_cast<double>(v) *
-                                            subnormal_lift);
+    const float lifted =
+        static_cast<float>(static_cast<double>(v) * subnormal_lift);
     e2 = exponent_field(lifted) - 152;
   } else {
     e2 = exponent_field(v) - 127;

@@ -145,14 +145,14 @@ struct Mismatch {
 };
 
 struct Tally {
-  std::uint64_t specials = 0;       // zero, infinity, NaN
-  std::uint64_t beyond = 0;         // |v| >= 1e11: asterisks
-  std::uint64_t plain = 0;          // compared with the rounded value
-  std::uint64_t padded = 0;         // more than nine digits: padding form
-  std::uint64_t ties = 0;           // exact ties: either neighbour
-  std::uint64_t ties_to_zero = 0;   // ... of which printed toward zero
+  std::uint64_t specials = 0;     // zero, infinity, NaN
+  std::uint64_t beyond = 0;       // |v| >= 1e11: asterisks
+  std::uint64_t plain = 0;        // compared with the rounded value
+  std::uint64_t padded = 0;       // more than nine digits: padding form
+  std::uint64_t ties = 0;         // exact ties: either neighbour
+  std::uint64_t ties_to_zero = 0; // ... of which printed toward zero
   std::uint64_t mismatches = 0;
-  std::vector<Mismatch> first;      // lowest patterns first
+  std::vector<Mismatch> first; // lowest patterns first
 
   void add(const Tally &other) {
     specials += other.specials;
@@ -247,8 +247,9 @@ TEST(FEditSweep, AllSinglePrecisionPatternsAsF12_1) {
   for (const Tally &tally : tallies) {
     total.add(tally);
   }
-  std::sort(total.first.begin(), total.first.end(),
-            [](const Mismatch &a, const Mismatch &b) { return a.bits < b.bits; });
+  std::sort(
+      total.first.begin(), total.first.end(),
+      [](const Mismatch &a, const Mismatch &b) { return a.bits < b.bits; });
 
   std::printf("threads %u\n", threads);
   std::printf("zero/Inf/NaN %llu, beyond 1e11 %llu, rounded %llu, "

@@ -140,7 +140,10 @@ TEST(IntegerInput, HandlesVeryLongTexts) {
 TEST(IntegerInput, AgreesWithWideArithmeticNearTheLimits) {
   for (std::int64_t v = 2147483647 - 2000; v <= 2147483648LL + 2000; ++v) {
     for (const bool negative : {false, true}) {
-      const std::string text = (negative ? "-" : "") + std::to_string(v);
+      std::string text = std::to_string(v);
+      if (negative) {
+        text.insert(text.begin(), '-');
+      }
       SCOPED_TRACE(text);
       const std::int64_t wanted = negative ? -v : v;
       const IntegerResult result = convert(text);

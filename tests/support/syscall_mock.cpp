@@ -1,0 +1,207 @@
+// The test side of the system-call seam: armed faults, call counts, and the
+// forwarding of every other call to the real system call.
+#include "syscall_mock.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace pv_mock {
+namespace {
+
+enum class FaultKind { fail, shorten, interrupt };
+
+struct Fault {
+  std::string call;
+  FaultKind kind;
+  int error{0};           // errno of a failing call
+  std::size_t short_by{0}; // bytes fewer than asked
+  int fd{any_descriptor};
+  int times{1}; // calls left, or forever
+};
+
+struct Count {
+  std::string call;
+  int calls{0};
+};
+
+std::vector<Fault> &faults() {
+  static std::vector<Fault> armed;
+  return armed;
+}
+
+std::vector<Count> &counts() {
+  static std::vector<Count> table;
+  return table;
+}
+
+void count_call(std::string_view call) {
+  for (Count &count : counts()) {
+    if (count.call == call) {
+      ++count.calls;
+      return;
+    }
+  }
+  counts().push_back({std::string{call}, 1});
+}
+
+void arm(Fault fault) {
+  if (fault.times == 0 || fault.times < forever) {
+    std::abort(); // a test that arms nothing is a broken test
+  }
+  faults().push_back(std::move(fault));
+}
+
+// The first armed fault for the call on the descriptor, used up by one; a
+// null pointer when the call is to go through.
+const Fault *take_fault(std::string_view call, int fd) {
+  for (Fault &fault : faults()) {
+    if (fault.call != call || fault.times == 0) {
+      continue;
+    }
+    if (fault.fd != any_descriptor && fault.fd != fd) {
+      continue;
+    }
+    if (fault.times != forever) {
+      --fault.times;
+    }
+    return &fault;
+  }
+  return nullptr;
+}
+
+// Applies a fail or interrupt fault: -1 with errno set. False when the fault
+// is a shortening one, which the caller applies to the real call.
+bool refuse(const Fault &fault) {
+  switch (fault.kind) {
+  case FaultKind::fail:
+    errno = fault.error;
+    return true;
+  case FaultKind::interrupt:
+    errno = EINTR;
+    return true;
+  case FaultKind::shorten:
+    return false;
+  }
+  return false;
+}
+
+std::size_t shortened(std::size_t count, std::size_t short_by) {
+  return count > short_by ? count - short_by : 0;
+}
+
+} // namespace
+
+void fail_call(std::string_view call, int error, int fd, int times) {
+  arm({std::string{call}, FaultKind::fail, error, 0, fd, times});
+}
+
+void shorten_call(std::string_view call, std::size_t short_by, int fd,
+                  int times) {
+  arm({std::string{call}, FaultKind::shorten, 0, short_by, fd, times});
+}
+
+void interrupt_call(std::string_view call, int fd) {
+  arm({std::string{call}, FaultKind::interrupt, 0, 0, fd, 1});
+}
+
+void reset() {
+  faults().clear();
+  counts().clear();
+}
+
+int call_count(std::string_view call) {
+  for (const Count &count : counts()) {
+    if (count.call == call) {
+      return count.calls;
+    }
+  }
+  return 0;
+}
+
+ssize_t read(int fd, void *data, std::size_t count) {
+  count_call("read");
+  if (const Fault *fault = take_fault("read", fd)) {
+    if (refuse(*fault)) {
+      return -1;
+    }
+    count = shortened(count, fault->short_by);
+  }
+  return ::read(fd, data, count);
+}
+
+ssize_t write(int fd, const void *data, std::size_t count) {
+  count_call("write");
+  if (const Fault *fault = take_fault("write", fd)) {
+    if (refuse(*fault)) {
+      return -1;
+    }
+    count = shortened(count, fault->short_by);
+  }
+  return ::write(fd, data, count);
+}
+
+int open(const char *path, int flags, mode_t mode) {
+  count_call("open");
+  if (const Fault *fault = take_fault("open", any_descriptor)) {
+    if (refuse(*fault)) {
+      return -1;
+    }
+  }
+  return ::open(path, flags, mode);
+}
+
+int close(int fd) {
+  count_call("close");
+  if (const Fault *fault = take_fault("close", fd)) {
+    if (refuse(*fault)) {
+      return -1;
+    }
+  }
+  return ::close(fd);
+}
+
+int stat(const char *path, struct ::stat *info) {
+  count_call("stat");
+  if (const Fault *fault = take_fault("stat", any_descriptor)) {
+    if (refuse(*fault)) {
+      return -1;
+    }
+  }
+  return ::stat(path, info);
+}
+
+int fstat(int fd, struct ::stat *info) {
+  count_call("fstat");
+  if (const Fault *fault = take_fault("fstat", fd)) {
+    if (refuse(*fault)) {
+      return -1;
+    }
+  }
+  return ::fstat(fd, info);
+}
+
+int isatty(int fd) {
+  count_call("isatty");
+  if (const Fault *fault = take_fault("isatty", fd)) {
+    if (refuse(*fault)) {
+      return 0;
+    }
+  }
+  return ::isatty(fd);
+}
+
+int ftruncate(int fd, off_t size) {
+  count_call("ftruncate");
+  if (const Fault *fault = take_fault("ftruncate", fd)) {
+    if (refuse(*fault)) {
+      return -1;
+    }
+  }
+  return ::ftruncate(fd, size);
+}
+
+} // namespace pv_mock
