@@ -143,14 +143,23 @@ RunResult run_plain(const fs::path &scratch, const fs::path &work,
 RunResult run_on_terminal(const fs::path &scratch, const fs::path &work,
                           const std::string &input, const TtySetup &tty) {
   write_file(scratch / "in", input);
+  // Subtle: echo must be off before the typed-ahead input reaches the
+  // terminal, so the settings go to forkpty itself: the defaults of a fresh
+  // pseudo-terminal, less echo and output processing.
+  termios mode{};
+  {
+    int probe_master = -1;
+    int probe_slave = -1;
+    openpty(&probe_master, &probe_slave, nullptr, nullptr, nullptr);
+    tcgetattr(probe_slave, &mode);
+    close(probe_slave);
+    close(probe_master);
+  }
+  mode.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHOE | ECHOK | ECHONL);
+  mode.c_oflag &= ~static_cast<tcflag_t>(OPOST);
   int master = -1;
-  pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+  pid_t pid = forkpty(&master, nullptr, &mode, nullptr);
   if (pid == 0) {
-    termios mode{};
-    tcgetattr(0, &mode);
-    mode.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHOE | ECHOK | ECHONL);
-    mode.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-    tcsetattr(0, TCSANOW, &mode);
     if (!tty.input) {
       int in = open((scratch / "in").c_str(), O_RDONLY);
       dup2(in, 0);
