@@ -10,7 +10,8 @@ namespace rio {
 
 namespace {
 
-// log10(2) as the editor has always held it: 0.301029995664.
+// log10(2) cut to twelve decimals, 0.301029995664, as the nearest double
+// (not the double nearest log10(2), which ends in ...79FF).
 constexpr double log10_of_two = std::bit_cast<double>(0x3FD34413509F7B52ULL);
 
 // The double nearest 0.1 (a little above 0.1).
@@ -62,10 +63,12 @@ bool next_digit_is_ten(double z) noexcept {
 //   1.25f: e2 = 0, g = 0, x = 1.25 * (10^0 * 10^0) = 1.25 -> 0.125, g = 1;
 //          t = 2, D = 1 2 5 0 ..., a seen tie with D[1] = 2 even: no
 //          half unit; digits "12", g = 1 (prints 1.2).
-//   42.25f: e2 = 5, g = 1, x = 42.25 * (10^13 * 10^-14) = 0.42250000000000004;
-//          t = 3, D[3..15] = 5 0 ... 0 4: no tie, x + 0.0005 -> "423", g = 2.
-//   0.05f: e2 = -5, g = -1, x = 0.5000000007; t = 0, x + 0.5 >= 1: carry to
-//          x = 0.1..., g = 0, t = 1; digits "1", g = 0 (prints 0.1).
+//   42.25f: e2 = 5, g = 1, x = 42.25 * (10^13 * 10^-14) = 4.2250000000000005
+//          -> 0.42250000000000010, g = 2; t = 3, D = 4 2 2 5 0 ... 0 1: no
+//          tie, x + 0.0005 -> digits "423", g = 2 (prints 42.3).
+//   0.05f: e2 = -5, g = -1, x = 0.05 * (10^1 * 10^0) = 0.5000000075;
+//          t = 0, x + 0.5 >= 1: carry to x = 0.1..., g = 0, t = 1;
+//          digits "1", g = 0 (prints 0.1).
 FixedDigits fixed_digits(float v, int d) noexcept {
   // 1. Binary exponent.
   int e2 = 0;

@@ -9,7 +9,7 @@ struct FixedDigits {
   int exponent;   // g: |v| is about 0.digits * 10^g
 };
 
-// Digits of |v| (finite, nonzero) rounded at the d-th digit after the
+// Digits of |v| (finite, nonzero; d >= 0) rounded at the d-th digit after the
 // decimal point, with at most nine significant digits, computed in IEEE
 // double exactly as the F editor has always done it (scaled estimate,
 // sixteen-digit expansion with near-carry repair, ties to even as far as the

@@ -258,9 +258,15 @@ bool write_error_record(std::string_view record) {
 }
 
 void complete_console_output() {
+  Unit &console = unit_record(console_output_unit);
   if (line_end_pending) {
     line_end_pending = false;
-    emit_console(unit_record(console_output_unit), &line_end, 1);
+    emit_console(console, &line_end, 1);
+  }
+  // Subtle: what standard output still holds is written here, while a
+  // failure can still be reported, not silently at the exit.
+  if (!sys::flush_stream(sys::StdStream::output)) {
+    report_stream_failure(console, "fwrite");
   }
 }
 

@@ -40,7 +40,8 @@ void put_record(Unit &unit, const char *bytes, std::size_t length,
 // Writes one record of the error unit; false when standard error refused it.
 bool write_error_record(std::string_view record);
 
-// Writes a pending line end of the console output unit.
+// Writes a pending line end of the console output unit and everything
+// standard output still holds.
 void complete_console_output();
 
 // Writes out the output a file unit holds in its buffer.

@@ -82,6 +82,7 @@ void close_all_units(int line) {
       disconnect_unit(unit.number, line);
     }
   }
+  unit_record(console_output_unit).statement_line = line;
   complete_console_output();
 }
 

@@ -37,8 +37,11 @@ protected:
   }
 
   // Writes the bytes to the file in the current directory, with no
-  // translation of line ends.
+  // translation of line ends. Subtle: the old file is removed first, as
+  // truncating a file that holds data makes some file systems flush it.
   static void write_file(const std::string &name, std::string_view bytes) {
+    std::error_code ignored;
+    std::filesystem::remove(name, ignored);
     std::ofstream out(name, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.close();
