@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "diag/diagnostic.h"
+#include "rio/byte_scan.h"
 #include "rio/integer_input.h"
 #include "rio/real_convert.h"
 #include "rio/real_scan.h"
@@ -57,8 +58,7 @@ std::string_view current_record(const FreeRead &read) {
   return {read.record, read.length};
 }
 
-[[noreturn]] void report_with_record(const FreeRead &read,
-                                     diag::MessageId id) {
+[[noreturn]] void report_with_record(const FreeRead &read, diag::MessageId id) {
   diag::Echo echo{current_record(read), 0, diag::Echo::Lines::record};
   diag::report_diagnostic(id, read.unit->statement_line,
                           {diag::Insert::unit(read.unit->number)}, &echo);
@@ -83,9 +83,9 @@ std::string_view current_record(const FreeRead &read) {
 
 [[noreturn]] void report_out_of_range(const FreeRead &read, diag::MessageId id,
                                       std::string_view text) {
-  diag::report_diagnostic(id, read.unit->statement_line,
-                          {diag::Insert::of_text(text),
-                           diag::Insert::unit(read.unit->number)});
+  diag::report_diagnostic(
+      id, read.unit->statement_line,
+      {diag::Insert::of_text(text), diag::Insert::unit(read.unit->number)});
 }
 
 std::int32_t integer_value(const FreeRead &read, const ValueText &value) {
@@ -144,6 +144,47 @@ struct Scanned {
   bool repeat_count{false}; // value is a repeat count; the cursor is past '*'
 };
 
+// The end of an undelimited value for an integer or real item: the first
+// separator, or the first asterisk when it may end a repeat count.
+std::size_t numeric_value_end(const char *p, std::size_t i, std::size_t n,
+                              bool count_allowed) {
+  for (;;) {
+    while (i < n &&
+           char_classes[static_cast<unsigned char>(p[i])] == ordinary) {
+      ++i;
+    }
+    if (i < n && p[i] == '*' && !count_allowed) {
+      ++i;
+      continue;
+    }
+    return i;
+  }
+}
+
+// The end of an undelimited value for a character item: the first
+// separator, or the first asterisk when every byte before it in the value is
+// a digit (and there is at least one).
+std::size_t character_value_end(const char *p, std::size_t i, std::size_t n,
+                                bool &count_allowed, bool &all_digits,
+                                bool has_text) {
+  for (; i < n; ++i) {
+    unsigned char c = static_cast<unsigned char>(p[i]);
+    unsigned char cls = char_classes[c];
+    if (cls == separator) {
+      return i;
+    }
+    if (cls == asterisk && count_allowed) {
+      if (all_digits && has_text) {
+        return i;
+      }
+      count_allowed = false;
+    }
+    all_digits = all_digits && c >= '0' && c <= '9';
+    has_text = true;
+  }
+  return i;
+}
+
 // Scans an undelimited value from the cursor up to a blank, TAB, comma,
 // slash or the end of the record, joining the pieces of a long record. The
 // first asterisk ends a repeat count when count_allowed (for a character
@@ -156,29 +197,19 @@ Scanned scan_undelimited(FreeRead &read, bool character_item,
   std::size_t start = read.cursor;
   for (;;) {
     const char *p = read.record;
-    std::size_t i = read.cursor;
     std::size_t n = read.length;
-    for (; i < n; ++i) {
-      unsigned char c = static_cast<unsigned char>(p[i]);
-      unsigned char cls = char_classes[c];
-      if (cls == separator) {
-        break;
+    std::size_t i =
+        character_item
+            ? character_value_end(p, read.cursor, n, count_allowed, all_digits,
+                                  is_joined && !joined.empty())
+            : numeric_value_end(p, read.cursor, n, count_allowed);
+    if (i < n && p[i] == '*') {
+      read.cursor = i + 1;
+      if (is_joined) {
+        joined.append(p + start, i - start);
+        return {{joined, joined, 0}, true};
       }
-      if (cls == asterisk && count_allowed) {
-        bool has_text = i > start || (is_joined && !joined.empty());
-        if (!character_item || (all_digits && has_text)) {
-          read.cursor = i + 1;
-          if (is_joined) {
-            joined.append(p + start, i - start);
-            return {{joined, joined, 0}, true};
-          }
-          return {{{p + start, i - start}, current_record(read), start}, true};
-        }
-        count_allowed = false;
-      }
-      if (c < '0' || c > '9') {
-        all_digits = false;
-      }
+      return {{{p + start, i - start}, current_record(read), start}, true};
     }
     if (i < n || read.complete) {
       read.cursor = i;
@@ -217,8 +248,8 @@ std::string_view read_delimited(FreeRead &read) {
   std::size_t start = read.cursor + 1;
   read.cursor = start;
   for (;;) {
-    const char *found = static_cast<const char *>(std::memchr(
-        read.record + read.cursor, d, read.length - read.cursor));
+    const char *found = static_cast<const char *>(
+        std::memchr(read.record + read.cursor, d, read.length - read.cursor));
     if (found == nullptr) {
       append(read.record + start, read.length - start);
       read.cursor = read.length;
@@ -363,9 +394,7 @@ void settle_item(FreeRead &read, const ItemDescriptor &item) {
     }
     // Subtle: blanks and TABs are stepped over in one run, without a pass
     // through the whole loop for each.
-    while (read.cursor < read.length && is_blank(read.record[read.cursor])) {
-      ++read.cursor;
-    }
+    read.cursor = skip_blanks(read.record, read.cursor, read.length);
     if (read.cursor == read.length) {
       next_piece(read);
       continue;

@@ -50,15 +50,20 @@ std::int32_t saturated_count(std::size_t count) noexcept {
 //   "123x" with 8 kept digits -> keeps 1 and 2, drops 3, returns 3
 std::size_t take_digits(const unsigned char *bytes, std::size_t at,
                         std::size_t length, RealScan &scan) noexcept {
-  while (at < length && scan.digit_count < max_kept_digits &&
-         is_digit(bytes[at])) {
-    scan.digits = scan.digits * 10 + (bytes[at] - '0');
-    ++scan.digit_count;
+  // Subtle: the digits are gathered in locals; stores into scan could alias
+  // the bytes and would make every byte be loaded again.
+  std::uint64_t digits = scan.digits;
+  int count = scan.digit_count;
+  while (at < length && count < max_kept_digits && is_digit(bytes[at])) {
+    digits = digits * 10 + (bytes[at] - '0');
+    ++count;
     ++at;
   }
   while (at < length && is_digit(bytes[at])) {
     ++at;
   }
+  scan.digits = digits;
+  scan.digit_count = count;
   return at;
 }
 

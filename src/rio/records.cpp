@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "diag/diagnostic.h"
+#include "rio/byte_scan.h"
 #include "rio/io_failure.h"
 #include "rio/unit_table.h"
 #include "sys/console.h"
@@ -44,13 +45,9 @@ Piece scan_piece(Unit &unit) {
   TransferBuffer &b = unit.buffer;
   const char *start = b.data.get() + b.cursor;
   std::size_t left = b.valid - b.cursor;
-  const char *stop = static_cast<const char *>(std::memchr(start, '\n', left));
-  std::size_t length = stop != nullptr ? static_cast<std::size_t>(stop - start)
-                                       : left;
-  if (const void *cr = std::memchr(start, '\r', length)) {
-    length = static_cast<std::size_t>(static_cast<const char *>(cr) - start);
-    stop = start + length;
-  }
+  const char *stop = find_line_end(start, left);
+  std::size_t length =
+      stop != nullptr ? static_cast<std::size_t>(stop - start) : left;
   bool complete = stop != nullptr || b.end_of_file;
   b.cursor += length;
   unit.record_complete = complete;
@@ -208,13 +205,26 @@ void finish_record(Unit &unit) {
     return;
   }
   TransferBuffer &b = unit.buffer;
+  // Subtle: most records end in CR LF or LF right at the cursor; only a lone
+  // CR or a record left unread needs the search for the next LF.
+  const char *at = b.data.get() + b.cursor;
+  std::size_t left = b.valid - b.cursor;
+  if (left >= 2 && at[0] == '\r' && at[1] == '\n') {
+    b.cursor += 2;
+    unit.record_complete = true;
+    return;
+  }
+  if (left >= 1 && at[0] == '\n') {
+    b.cursor += 1;
+    unit.record_complete = true;
+    return;
+  }
   for (;;) {
     const char *start = b.data.get() + b.cursor;
     const void *lf = std::memchr(start, '\n', b.valid - b.cursor);
     if (lf != nullptr) {
-      b.cursor += static_cast<std::size_t>(static_cast<const char *>(lf) -
-                                           start) +
-                  1;
+      b.cursor +=
+          static_cast<std::size_t>(static_cast<const char *>(lf) - start) + 1;
       break;
     }
     b.cursor = b.valid;

@@ -15,10 +15,9 @@ struct UnitTable {
   std::forward_list<Unit> others;
 };
 
-UnitTable &table() {
-  static UnitTable the_table;
-  return the_table;
-}
+UnitTable unit_table;
+
+UnitTable &table() { return unit_table; }
 
 void give_defaults(Unit &unit) {
   switch (unit.number) {
