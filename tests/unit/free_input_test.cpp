@@ -8,9 +8,12 @@
 #include <bit>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -115,34 +118,6 @@ Want bits(std::uint32_t value) { return {Want::Kind::bits, value, {}}; }
 
 Want chars(std::string text) { return {Want::Kind::text, 0, std::move(text)}; }
 
-void expect_stored(const Storage &storage, std::string_view items,
-                   const std::vector<Want> &want) {
-  const std::string letters = item_letters(items);
-  ASSERT_EQ(letters.size(), want.size()) << "table row is malformed";
-  for (std::size_t i = 0; i < want.size(); ++i) {
-    SCOPED_TRACE(testing::Message() << "item " << i + 1);
-    const auto &bytes = storage[i];
-    std::size_t used = 0;
-    if (want[i].kind == Want::Kind::bits) {
-      std::uint32_t got = 0;
-      std::memcpy(&got, bytes.data(), sizeof got);
-      EXPECT_EQ(got, want[i].bits)
-          << std::hex << "got 0x" << got << ", want 0x" << want[i].bits;
-      used = sizeof got;
-    } else if (want[i].kind == Want::Kind::text) {
-      const std::size_t width = shape_of(letters[i]).length;
-      ASSERT_LE(want[i].text.size(), width) << "table row is malformed";
-      const std::string expected =
-          want[i].text + std::string(width - want[i].text.size(), ' ');
-      EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + width), expected);
-      used = width;
-    }
-    EXPECT_TRUE(std::all_of(bytes.begin() + used, bytes.end(),
-                            [](unsigned char b) { return b == undefined_byte; }))
-        << "bytes outside the stored value changed";
-  }
-}
-
 // The records with their control bytes made visible, cut when long.
 std::string shown(std::string_view bytes) {
   std::string out;
@@ -164,6 +139,51 @@ std::string shown(std::string_view bytes) {
   }
   if (bytes.size() > 120) {
     out += "...";
+  }
+  return out;
+}
+
+// What differs between the items and the wanted values; empty when all
+// match.
+std::string mismatches(const Storage &storage, std::string_view items,
+                       const std::vector<Want> &want) {
+  const std::string letters = item_letters(items);
+  if (letters.size() != want.size()) {
+    return "table row is malformed\n";
+  }
+  std::string out;
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    const auto &bytes = storage[i];
+    const std::string item = "item " + std::to_string(i + 1) + ": ";
+    std::size_t used = 0;
+    if (want[i].kind == Want::Kind::bits) {
+      std::uint32_t got = 0;
+      std::memcpy(&got, bytes.data(), sizeof got);
+      if (got != want[i].bits) {
+        char text[64];
+        std::snprintf(text, sizeof text, "got 0x%08X, want 0x%08X\n", got,
+                      want[i].bits);
+        out += item + text;
+      }
+      used = sizeof got;
+    } else if (want[i].kind == Want::Kind::text) {
+      const std::size_t width = shape_of(letters[i]).length;
+      if (want[i].text.size() > width) {
+        return "table row is malformed\n";
+      }
+      const std::string expected =
+          want[i].text + std::string(width - want[i].text.size(), ' ');
+      const std::string got(bytes.begin(), bytes.begin() + width);
+      if (got != expected) {
+        out += item + "got \"" + shown(got) + "\", want \"" + shown(expected) +
+               "\"\n";
+      }
+      used = width;
+    }
+    if (!std::all_of(bytes.begin() + used, bytes.end(),
+                     [](unsigned char b) { return b == undefined_byte; })) {
+      out += item + "bytes outside the stored value changed\n";
+    }
   }
   return out;
 }
@@ -198,9 +218,7 @@ const std::vector<ValueCase> &value_cases() {
        {integer(1), chars("KILDE 1"), real(500), real(700), integer(42)}},
       {"5 'abc\n6\n", "i|i", {integer(5), integer(6)}},
       // Commas and null values.
-      {"1,,2.5,3.5\n",
-       "icrr",
-       {integer(1), untouched, real(2.5f), real(3.5f)}},
+      {"1,,2.5,3.5\n", "icrr", {integer(1), untouched, real(2.5f), real(3.5f)}},
       {"1 , , 2.5 , 3.5\n",
        "icrr",
        {integer(1), untouched, real(2.5f), real(3.5f)}},
@@ -223,14 +241,17 @@ const std::vector<ValueCase> &value_cases() {
       {"*x\n", "C", {chars("*x")}},
       {"-2*x\n", "c", {chars("-2*x")}},
       {"2*3*4\n", "cc", {chars("3*4"), chars("3*4")}},
-      {"1 X 2*4.5\n",
-       "icrr",
-       {integer(1), chars("X"), real(4.5f), real(4.5f)}},
+      {"1 X 2*4.5\n", "icrr", {integer(1), chars("X"), real(4.5f), real(4.5f)}},
       {"1 X 2*,9\n", "icrr", {integer(1), chars("X"), untouched, untouched}},
       {"1 X 2* 9\n", "icrr", {integer(1), chars("X"), untouched, untouched}},
       {"1 X 2*\n", "icrr", {integer(1), chars("X"), untouched, untouched}},
       {"2*,9\n", "iii", {untouched, untouched, integer(9)}},
       {"2* 9\n", "iii", {untouched, untouched, integer(9)}},
+      {"2*\t9\n", "iii", {untouched, untouched, integer(9)}},
+      {"2* ,9\n", "iii", {untouched, untouched, integer(9)}},
+      {"3*,,5\n",
+       "iiiii",
+       {untouched, untouched, untouched, untouched, integer(5)}},
       {"2*\n9\n", "iii", {untouched, untouched, integer(9)}},
       {"3*7\n", "iii", {integer(7), integer(7), integer(7)}},
       {"+2*5 6\n", "iii", {integer(5), integer(5), integer(6)}},
@@ -238,6 +259,7 @@ const std::vector<ValueCase> &value_cases() {
       {"1*5 6\n", "ii", {integer(5), integer(6)}},
       {"2*7\n", "ir", {integer(7), real(7)}},
       {"2*'AB'\n", "cc", {chars("AB"), chars("AB")}},
+      {"2*'ab\ncd'\n", "cc", {chars("abcd"), chars("abcd")}},
       {"2*AB 3*\"x y\"\n",
        "ccccc",
        {chars("AB"), chars("AB"), chars("x y"), chars("x y"), chars("x y")}},
@@ -263,7 +285,11 @@ const std::vector<ValueCase> &value_cases() {
        {integer(1), chars("SOURCE-N"), real(2), real(3)}},
       {"(x)\n", "c", {chars("(x)")}},
       {"a'b\"c\n", "c", {chars("a'b\"c")}},
-      {"\xC6" "ble\x01\n", "c", {chars("\xC6" "ble\x01")}},
+      {"\xC6"
+       "ble\x01\n",
+       "c",
+       {chars("\xC6"
+              "ble\x01")}},
       {"a\0b\n"s, "c", {chars("a\0b"s)}},
       // Conversions by the kind of the item.
       {"  12  \n", "i", {integer(12)}},
@@ -295,11 +321,41 @@ const std::vector<ValueCase> &value_cases() {
   return cases;
 }
 
-// Values joined across the pieces of records longer than the buffer.
-std::vector<ValueCase> long_record_cases() {
+class FreeInputDeathTest : public test_support::RecordFileTest {
+protected:
+  // Subtle: each case runs in a child process, so that a diagnostic raised
+  // where a value was wanted fails that case alone and shows the
+  // diagnostic; the child reports wrong values on standard error.
+  void check_value(const ValueCase &c) {
+    SCOPED_TRACE(testing::Message()
+                 << (c.label.empty() ? "records \"" + shown(c.file) + "\""
+                                     : c.label)
+                 << ", items " << c.items);
+    write_file("in.kld", c.file);
+    EXPECT_EXIT(
+        {
+          Storage storage = fresh_storage(c.items);
+          run_statements(c.items, storage);
+          const std::string wrong = mismatches(storage, c.items, c.want);
+          std::fputs(wrong.c_str(), stderr);
+          std::_Exit(wrong.empty() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), testing::Matcher<const std::string &>(""));
+  }
+};
+
+TEST_F(FreeInputDeathTest, StoresValues) {
+  for (const ValueCase &c : value_cases()) {
+    check_value(c);
+  }
+}
+
+// Records of several buffers: values longer than a buffer are joined, and
+// the cursor goes on right after them.
+TEST_F(FreeInputDeathTest, JoinsValuesOfRecordsLongerThanTheBuffer) {
   const std::string a(10000, 'a');
   const std::string b(17000, 'b');
-  std::vector<ValueCase> cases = {
+  const ValueCase cases[] = {
       {"1 '" + a + "' " + b + " 2.5\n42\n",
        "iCCr|i",
        {integer(1), chars(a.substr(0, 100)), chars(b.substr(0, 100)),
@@ -311,12 +367,19 @@ std::vector<ValueCase> long_record_cases() {
        "a delimited value over records and pieces"},
       {std::string(20000, ' ') + "5\n", "i", {integer(5)}, "20000 blanks"},
   };
+  for (const ValueCase &c : cases) {
+    ASSERT_GT(c.file.size(), 2 * buffer_size);
+    check_value(c);
+  }
+}
 
-  // Each value is placed at every offset from 8180 to 8200: after blanks in
-  // the same record, or after empty records so that its record starts
-  // there. Among them: the doubled apostrophe split at the buffer end
-  // (offset 8188), an apostrophe closing the value at its last byte
-  // (8181), and a repeat count whose asterisk is the last byte (8189, 8190).
+// Each value is placed at every offset from 8180 to 8200: after blanks in
+// the same record, or after empty records so that its own record starts
+// there. Among them: the doubled apostrophe split at the buffer end (offset
+// 8188), an apostrophe closing the value as the last byte of the buffer
+// (8181), a repeat count whose asterisk is the last byte (8189, 8190), and
+// a CR LF split by the buffer end.
+TEST_F(FreeInputDeathTest, JoinsValuesAcrossTheBufferEnd) {
   struct Placed {
     const char *items;
     const char *value;
@@ -335,58 +398,29 @@ std::vector<ValueCase> long_record_cases() {
       {"iii", "2*,5", {untouched, untouched, integer(5)}},
       {"iii", "1,,2", {integer(1), untouched, integer(2)}},
       {"ci", "'x'7", {chars("x"), integer(7)}},
+      {"cc", "'ab'\n'cd'", {chars("ab"), chars("cd")}},
       {"ii", "1/", {integer(1), untouched}},
   };
-  const char *const rests[] = {"", " 99 99"};
-  const char *const ends[] = {"\n", "\r\n", "\r9 9\n"};
-  for (std::size_t offset = 8180; offset <= 8200; ++offset) {
+  // What follows the value up to the next record, which holds 42; the rest
+  // of the record is discarded.
+  const char *const record_ends[] = {"\n", "\r\n", "\r9 9\n", " 99 99\n"};
+  for (std::size_t offset = buffer_size - 12; offset <= buffer_size + 8;
+       ++offset) {
     for (char pad : {' ', '\n'}) {
       for (const Placed &p : placed) {
-        for (const char *rest : rests) {
-          for (const char *end : ends) {
-            ValueCase c;
-            c.file = std::string(offset, pad) + p.value + rest + end + "42" +
-                     end;
-            c.items = std::string(p.items) + "|i";
-            c.want = p.want;
-            c.want.push_back(integer(42));
-            c.label = "\"" + std::string(p.value) + "\" at offset " +
-                      std::to_string(offset) +
-                      (pad == ' ' ? " after blanks" : " after empty records") +
-                      ", then \"" + shown(std::string(rest) + end) + "\"";
-            cases.push_back(std::move(c));
-          }
+        for (const char *end : record_ends) {
+          ValueCase c{std::string(offset, pad) + p.value + end + "42" + end,
+                      std::string(p.items) + "|i", p.want};
+          c.want.push_back(integer(42));
+          c.label = "\"" + shown(p.value) + "\" at offset " +
+                    std::to_string(offset) +
+                    (pad == ' ' ? " after blanks" : " after empty records") +
+                    ", then \"" + shown(end) + "\"";
+          check_value(c);
         }
       }
     }
   }
-  return cases;
-}
-
-class FreeInputTest : public test_support::RecordFileTest {
-protected:
-  void check_values(const std::vector<ValueCase> &cases) {
-    for (const ValueCase &c : cases) {
-      SCOPED_TRACE(testing::Message()
-                   << "records \""
-                   << (c.label.empty() ? shown(c.file) : c.label)
-                   << "\", items " << c.items);
-      write_file("in.kld", c.file);
-      Storage storage = fresh_storage(c.items);
-      run_statements(c.items, storage);
-      expect_stored(storage, c.items, c.want);
-    }
-  }
-};
-
-using FreeInputDeathTest = FreeInputTest;
-
-TEST_F(FreeInputTest, StoresValues) { check_values(value_cases()); }
-
-TEST_F(FreeInputTest, JoinsPiecesOfLongRecords) {
-  const std::vector<ValueCase> cases = long_record_cases();
-  ASSERT_GT(cases.front().file.size(), 3 * buffer_size);
-  check_values(cases);
 }
 
 // The standard-error text of a diagnostic: its records, each ended by
@@ -464,65 +498,48 @@ std::vector<DiagnosticCase> diagnostic_cases() {
       // Values that cannot begin an integer or real item.
       {"'4'\n", "i", 4, diagnostic({character_into_numeric})},
       {"'1.5'\n", "r", 4, diagnostic({character_into_numeric})},
+      {"2*'4'\n", "i", 4, diagnostic({character_into_numeric})},
       {"(4)\n", "i", 8, diagnostic({complex_constant, "(4)"})},
       {"*4\n", "i", 8, diagnostic({repeat_count, "*4"})},
       {"2**5\n", "i", 8, diagnostic({repeat_count, "2**5"})},
       {"0*x\n", "C", 8, diagnostic({repeat_count, "0*x"})},
       {"-2*5\n", "i", 8, diagnostic({repeat_count, "-2*5"})},
+      {"0*\n", "i", 8, diagnostic({repeat_count, "0*"})},
       // Invalid characters, echoed with the position in the record.
-      {"3.0\n",
-       "i",
-       4,
+      {"3.0\n", "i", 4,
        diagnostic({invalid_character("."), position(1), "3.0", marker(1)})},
-      {"12A\n",
-       "i",
-       4,
+      {"12A\n", "i", 4,
        diagnostic({invalid_character("A"), position(2), "12A", marker(2)})},
-      {"7 SKORSTEN 1.2.3\n",
-       "icr",
-       4,
+      {"7 SKORSTEN 1.2.3\n", "icr", 4,
        diagnostic({invalid_character("."), position(14), "7 SKORSTEN 1.2.3",
                    marker(14)})},
-      {"1\n\t 1e3\n",
-       "ii",
-       4,
+      {"1\n\t 1e3\n", "ii", 4,
        diagnostic({invalid_character("e"), position(3), "\t 1e3", marker(3)})},
-      {"1a*5\n",
-       "i",
-       4,
+      {"1a*5\n", "i", 4,
        diagnostic({invalid_character("a"), position(1), "1a*5", marker(1)})},
-      {"INFINITY\n",
-       "r",
-       4,
-       diagnostic({invalid_character("I"), position(0), "INFINITY", marker(0)})},
-      {"1.5E+-3\n",
-       "r",
-       4,
+      {"INFINITY\n", "r", 4,
+       diagnostic(
+           {invalid_character("I"), position(0), "INFINITY", marker(0)})},
+      {"1.5E+-3\n", "r", 4,
        diagnostic({invalid_character("-"), position(5), "1.5E+-3", marker(5)})},
       // Out of range, quoting the value with its letters in lower case.
-      {"2147483648\n", "i", 8, diagnostic({integer_out_of_range("2147483648")})},
-      {"99999999999*5\n",
-       "i",
-       8,
+      {"2147483648\n", "i", 8,
+       diagnostic({integer_out_of_range("2147483648")})},
+      {"99999999999*5\n", "i", 8,
+       diagnostic({integer_out_of_range("99999999999")})},
+      {"99999999999*x\n", "c", 8,
        diagnostic({integer_out_of_range("99999999999")})},
       {"1E39\n", "r", 8, diagnostic({real_out_of_range("1e39")})},
       {"1E4969\n", "r", 8, diagnostic({real_out_of_range("1e4969")})},
-      {"3.4028236E38\n", "r", 8, diagnostic({real_out_of_range("3.4028236e38")})},
+      {"3.4028236E38\n", "r", 8,
+       diagnostic({real_out_of_range("3.4028236e38")})},
       // The value quoted whole although the buffer splits it.
-      {far + "2147483648\n",
-       "i",
-       8,
+      {far + "2147483648\n", "i", 8,
        diagnostic({integer_out_of_range("2147483648")}),
        "2147483648 at offset 8187"},
-      {far + "   1E39\n",
-       "r",
-       8,
-       diagnostic({real_out_of_range("1e39")}),
+      {far + "   1E39\n", "r", 8, diagnostic({real_out_of_range("1e39")}),
        "1E39 at offset 8190"},
-      {std::string(9000, ' ') + "'abc\n",
-       "C",
-       12,
-       diagnostic({end_of_file}),
+      {std::string(9000, ' ') + "'abc\n", "C", 12, diagnostic({end_of_file}),
        "an open delimited value in a long record"},
   };
 }
@@ -530,8 +547,9 @@ std::vector<DiagnosticCase> diagnostic_cases() {
 TEST_F(FreeInputDeathTest, ReportsDiagnostics) {
   for (const DiagnosticCase &c : diagnostic_cases()) {
     SCOPED_TRACE(testing::Message()
-                 << "records \"" << (c.label.empty() ? shown(c.file) : c.label)
-                 << "\", items " << c.items);
+                 << (c.label.empty() ? "records \"" + shown(c.file) + "\""
+                                     : c.label)
+                 << ", items " << c.items);
     write_file("in.kld", c.file);
     Storage storage = fresh_storage(c.items);
     EXPECT_EXIT(run_statements(c.items, storage),
@@ -546,8 +564,9 @@ TEST_F(FreeInputDeathTest, ReportsDiagnostics) {
 TEST_F(FreeInputDeathTest, ReportsInvalidCharacterOfRepeatedValue) {
   write_file("in.kld", "2*1.5\n");
   Storage storage = fresh_storage("ri");
-  EXPECT_EXIT(run_statements("ri", storage), testing::ExitedWithCode(4),
-              "^Invalid decimal character \\. was detected \\(unit=10\\)\\.\r\n");
+  EXPECT_EXIT(
+      run_statements("ri", storage), testing::ExitedWithCode(4),
+      "^Invalid decimal character \\. was detected \\(unit=10\\)\\.\r\n");
 }
 
 } // namespace
