@@ -83,4 +83,40 @@ inline const char *find_line_end(const char *bytes,
   return nullptr;
 }
 
+// Index of the first blank, TAB, comma, slash or asterisk at or after at, or
+// length: where an undelimited value ends or a repeat count does.
+//   "12.5, 3" from 0 -> 4     "2*7" from 0 -> 1     "12" from 0 -> 2
+inline std::size_t find_value_stop(const char *bytes, std::size_t at,
+                                   std::size_t length) noexcept {
+#if defined(__SSE2__)
+  const __m128i blank = _mm_set1_epi8(' ');
+  const __m128i tab = _mm_set1_epi8('\t');
+  const __m128i comma = _mm_set1_epi8(',');
+  const __m128i slash = _mm_set1_epi8('/');
+  const __m128i asterisk = _mm_set1_epi8('*');
+  for (; at + 16 <= length; at += 16) {
+    __m128i block =
+        _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + at));
+    __m128i hits = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(block, blank), _mm_cmpeq_epi8(block, tab)),
+        _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(block, comma),
+                         _mm_cmpeq_epi8(block, slash)),
+            _mm_cmpeq_epi8(block, asterisk)));
+    int mask = _mm_movemask_epi8(hits);
+    if (mask != 0) {
+      return at + static_cast<std::size_t>(
+                      std::countr_zero(static_cast<unsigned>(mask)));
+    }
+  }
+#endif
+  for (; at < length; ++at) {
+    char c = bytes[at];
+    if (c == ' ' || c == '\t' || c == ',' || c == '/' || c == '*') {
+      return at;
+    }
+  }
+  return at;
+}
+
 } // namespace rio

@@ -149,10 +149,7 @@ struct Scanned {
 std::size_t numeric_value_end(const char *p, std::size_t i, std::size_t n,
                               bool count_allowed) {
   for (;;) {
-    while (i < n &&
-           char_classes[static_cast<unsigned char>(p[i])] == ordinary) {
-      ++i;
-    }
+    i = find_value_stop(p, i, n);
     if (i < n && p[i] == '*' && !count_allowed) {
       ++i;
       continue;
@@ -341,6 +338,25 @@ void take_value(FreeRead &read, const ItemDescriptor &item, bool after_count,
   }
   if (!character_item && c == '*') {
     report_with_record(read, diag::MessageId::invalid_repeat_count);
+  }
+  if (!character_item) {
+    // Subtle: a number that lies whole in this piece, with no repeat count,
+    // is converted where it stands; pieces and counts take the long way.
+    const std::size_t start = read.cursor;
+    const std::size_t end =
+        numeric_value_end(read.record, start, read.length, !after_count);
+    if (end < read.length ? read.record[end] != '*' : read.complete) {
+      read.cursor = end;
+      ValueText value{{read.record + start, end - start},
+                      current_record(read),
+                      start};
+      assign_numeric(read, item, value);
+      if (keep_count > 1) {
+        keep_for_repetition(read, FreeRead::Last::numeric, value.text);
+        read.repeat_left = keep_count - 1;
+      }
+      return;
+    }
   }
   Scanned scanned = scan_undelimited(read, character_item, !after_count);
   if (scanned.repeat_count) {
