@@ -119,4 +119,58 @@ inline std::size_t find_value_stop(const char *bytes, std::size_t at,
   return at;
 }
 
+// Sets bit i of bits (64 to a word, lowest bit first) when bytes[i] is a
+// carriage return or a line feed, for i < length; every later bit of the
+// words is cleared. bits holds (length + 63) / 64 words.
+inline void mark_line_ends(const char *bytes, std::size_t length,
+                           std::uint64_t *bits) noexcept {
+  std::size_t at = 0;
+  std::size_t word = 0;
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i cr = _mm_set1_epi8('\r');
+  for (; at + 64 <= length; at += 64, ++word) {
+    std::uint64_t marks = 0;
+    for (int part = 0; part < 4; ++part) {
+      __m128i block = _mm_loadu_si128(
+          reinterpret_cast<const __m128i *>(bytes + at + 16 * part));
+      unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(
+          _mm_or_si128(_mm_cmpeq_epi8(block, lf), _mm_cmpeq_epi8(block, cr))));
+      marks |= std::uint64_t{hits} << (16 * part);
+    }
+    bits[word] = marks;
+  }
+#endif
+  for (; at < length; at += 64, ++word) {
+    std::uint64_t marks = 0;
+    std::size_t stop = length - at < 64 ? length - at : 64;
+    for (std::size_t k = 0; k < stop; ++k) {
+      char c = bytes[at + k];
+      if (c == '\n' || c == '\r') {
+        marks |= std::uint64_t{1} << k;
+      }
+    }
+    bits[word] = marks;
+  }
+}
+
+// The first marked position at or after from, or length when there is none
+// before it (bits made by mark_line_ends for this length).
+inline std::size_t next_marked(const std::uint64_t *bits, std::size_t from,
+                               std::size_t length) noexcept {
+  if (from >= length) {
+    return length;
+  }
+  std::size_t word = from / 64;
+  std::uint64_t marks = bits[word] & (~std::uint64_t{0} << (from % 64));
+  const std::size_t last_word = (length - 1) / 64;
+  while (marks == 0) {
+    if (word == last_word) {
+      return length;
+    }
+    marks = bits[++word];
+  }
+  return word * 64 + static_cast<std::size_t>(std::countr_zero(marks));
+}
+
 } // namespace rio

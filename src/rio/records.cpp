@@ -36,6 +36,7 @@ bool fill_buffer(Unit &unit) {
   }
   b.valid = got.count;
   b.end_of_file = got.count == 0;
+  mark_line_ends(b.data.get(), b.valid, b.line_ends);
   return got.count > 0;
 }
 
@@ -44,12 +45,10 @@ bool fill_buffer(Unit &unit) {
 Piece scan_piece(Unit &unit) {
   TransferBuffer &b = unit.buffer;
   const char *start = b.data.get() + b.cursor;
-  std::size_t left = b.valid - b.cursor;
-  const char *stop = find_line_end(start, left);
-  std::size_t length =
-      stop != nullptr ? static_cast<std::size_t>(stop - start) : left;
-  bool complete = stop != nullptr || b.end_of_file;
-  b.cursor += length;
+  std::size_t stop = next_marked(b.line_ends, b.cursor, b.valid);
+  std::size_t length = stop - b.cursor;
+  bool complete = stop < b.valid || b.end_of_file;
+  b.cursor = stop;
   unit.record_complete = complete;
   return {start, length, complete};
 }
