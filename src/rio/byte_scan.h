@@ -13,47 +13,32 @@
 
 namespace rio {
 
-// Index of the first byte of the 8-byte word that has its high bit set in
-// mask (mask nonzero), in memory order.
-inline std::size_t first_marked_byte(std::uint64_t mask) noexcept {
-  if constexpr (std::endian::native == std::endian::little) {
-    return static_cast<std::size_t>(std::countr_zero(mask)) / 8;
-  } else {
-    return static_cast<std::size_t>(std::countl_zero(mask)) / 8;
-  }
-}
-
 // Index of the first byte at or after at that is neither a blank nor a TAB,
 // or length.
 //   "   12" from 0 -> 3      "\t 7" from 0 -> 2      "  " from 0 -> 2
 inline std::size_t skip_blanks(const char *bytes, std::size_t at,
                                std::size_t length) noexcept {
-  constexpr std::uint64_t blanks = 0x2020202020202020ULL;
-  for (;;) {
-    while (at + 8 <= length) {
-      std::uint64_t word;
-      std::memcpy(&word, bytes + at, sizeof word);
-      std::uint64_t differs = word ^ blanks;
-      if (differs != 0) {
-        // Subtle: a nonzero byte of differs is a byte that is not a blank.
-        // Adding 0x7F to the low seven bits carries into the high bit
-        // exactly when they are not all zero, never into the next byte.
-        constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7FULL;
-        std::uint64_t marks = (((differs & low7) + low7) | differs) & ~low7;
-        at += first_marked_byte(marks);
-        break;
-      }
-      at += 8;
+#if defined(__SSE2__)
+  // Subtle: a run of blanks mostly ends within the first sixteen bytes, so
+  // its end is found without a branch that depends on its length.
+  const __m128i blank = _mm_set1_epi8(' ');
+  const __m128i tab = _mm_set1_epi8('\t');
+  for (; at + 16 <= length; at += 16) {
+    __m128i block =
+        _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + at));
+    unsigned others =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+            _mm_cmpeq_epi8(block, blank), _mm_cmpeq_epi8(block, tab)))) ^
+        0xFFFFU;
+    if (others != 0) {
+      return at + static_cast<std::size_t>(std::countr_zero(others));
     }
-    while (at < length && bytes[at] == ' ') {
-      ++at;
-    }
-    if (at < length && bytes[at] == '\t') {
-      ++at;
-      continue;
-    }
-    return at;
   }
+#endif
+  while (at < length && (bytes[at] == ' ' || bytes[at] == '\t')) {
+    ++at;
+  }
+  return at;
 }
 
 // The first carriage return or line feed in bytes[0 .. length), or nullptr.
