@@ -46,16 +46,14 @@ namespace {
 void report_system_call_failure(const Unit &unit, std::string_view call,
                                 int code) {
   char text[256];
-  std::size_t length =
-      code != 0 ? sys::system_error_text(code, text, sizeof text) : 0;
+  std::size_t length = sys::system_error_text(code, text, sizeof text);
   report_call_failure(unit, call, code, {text, length}, true);
 }
 
 void report_library_call_failure(const Unit &unit, std::string_view call,
                                  int code) {
   char text[256];
-  std::size_t length =
-      code != 0 ? sys::library_error_text(code, text, sizeof text) : 0;
+  std::size_t length = sys::library_error_text(code, text, sizeof text);
   report_call_failure(unit, call, code, {text, length}, false);
 }
 

@@ -17,7 +17,7 @@ enum class FaultKind { fail, shorten, interrupt };
 struct Fault {
   std::string call;
   FaultKind kind;
-  int error{0};           // errno of a failing call
+  int error{0};            // errno of a failing call
   std::size_t short_by{0}; // bytes fewer than asked
   int fd{any_descriptor};
   int times{1}; // calls left, or forever
@@ -32,6 +32,8 @@ std::vector<Fault> &faults() {
   static std::vector<Fault> armed;
   return armed;
 }
+
+int open_flags = 0;
 
 std::vector<Count> &counts() {
   static std::vector<Count> table;
@@ -113,6 +115,8 @@ void reset() {
   counts().clear();
 }
 
+int last_open_flags() { return open_flags; }
+
 int call_count(std::string_view call) {
   for (const Count &count : counts()) {
     if (count.call == call) {
@@ -146,6 +150,7 @@ ssize_t write(int fd, const void *data, std::size_t count) {
 
 int open(const char *path, int flags, mode_t mode) {
   count_call("open");
+  open_flags = flags;
   if (const Fault *fault = take_fault("open", any_descriptor)) {
     if (refuse(*fault)) {
       return -1;

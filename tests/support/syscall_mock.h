@@ -37,6 +37,9 @@ void reset();
 // How often `call` was made since the last reset, faulted calls included.
 int call_count(std::string_view call);
 
+// The flags of the last open call, faulted or not.
+int last_open_flags();
+
 // Subtle: faults armed in order are used in that order, so "short once, then
 // fail forever" is two calls to arm. Faults are plain process state: a death
 // test child inherits the faults armed before it forks.

@@ -1,0 +1,365 @@
+// Fault injection through the system-call seam: every failing call that has
+// a diagnostic gives its text and exit status, and an interrupted call is
+// made again without a trace.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "capture.h"
+#include "rio/records.h"
+#include "rio/unit.h"
+#include "rio/unit_table.h"
+#include "syscall_mock.h"
+
+namespace {
+
+using pv_test::capture_stdout;
+using pv_test::exactly;
+
+constexpr std::int32_t source_unit = 10;
+constexpr std::int32_t result_unit = 20;
+constexpr int exit_level_s = 12;
+
+std::string field_of(const std::string &name) {
+  std::string field = name;
+  field.resize(100, ' ');
+  return field;
+}
+
+void write_file(const std::string &path, const std::string &bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string read_file(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string location(int line) {
+  return " Error occurs at or near line " + std::to_string(line) +
+         " of _MAIN__   \r\n";
+}
+
+void put(rio::Unit &unit, const std::string &record) {
+  rio::put_record(unit, record.data(), record.size(), true);
+}
+
+std::string piece_text(const rio::Piece &piece) {
+  return {piece.data, piece.length};
+}
+
+class Faults : public ::testing::Test {
+protected:
+  void SetUp() override {
+    pv_mock::reset();
+    char templ[] = "/tmp/pv-faults-XXXXXX";
+    ASSERT_NE(::mkdtemp(templ), nullptr);
+    dir_ = templ;
+  }
+  void TearDown() override {
+    pv_mock::reset();
+    std::filesystem::remove_all(dir_);
+  }
+  std::string path(const char *name) const { return dir_ + "/" + name; }
+
+  // Unit 20 connected to a new result file, holding two written records.
+  rio::Unit &result_with_records(const std::string &result) {
+    rio::connect_unit(result_unit, field_of(result), "unknown", 47);
+    put(rio::begin_transfer(result_unit, rio::Direction::output, 48),
+        " Tyngdepunkt for emission.");
+    rio::Unit &unit =
+        rio::begin_transfer(result_unit, rio::Direction::output, 49);
+    put(unit, " x:       1.5");
+    return unit;
+  }
+
+  std::string dir_;
+};
+
+using FaultsDeathTest = Faults;
+
+const std::string result_records = " Tyngdepunkt for emission.\r\n"
+                                   " x:       1.5\r\n";
+
+// ---------------------------------------------------------------------------
+// Failing calls and their diagnostics.
+
+TEST_F(FaultsDeathTest, ReadFailsOnSourceUnit) {
+  const std::string source = path("punkt.kld");
+  write_file(source, std::string(10000, '7') + "\r\n");
+  rio::connect_unit(source_unit, field_of(source), "old", 32);
+  rio::Unit &unit = rio::begin_transfer(source_unit, rio::Direction::input, 33);
+  const int fd = unit.handle.fd;
+  EXPECT_EXIT(
+      {
+        pv_mock::fail_call("read", EIO, fd);
+        rio::fetch_record(unit);
+      },
+      ::testing::ExitedWithCode(exit_level_s),
+      exactly("Input/output error (ReadFile, errno=5, unit=10).\r\n" +
+              location(33)));
+  // A later block of a long record, in the read of another line.
+  rio::Unit &again =
+      rio::begin_transfer(source_unit, rio::Direction::input, 36);
+  EXPECT_FALSE(rio::fetch_record(again).complete);
+  EXPECT_EXIT(
+      {
+        pv_mock::fail_call("read", EIO, fd);
+        rio::fetch_record_piece(again);
+      },
+      ::testing::ExitedWithCode(exit_level_s),
+      exactly("Input/output error (ReadFile, errno=5, unit=10).\r\n" +
+              location(36)));
+  rio::disconnect_unit(source_unit, 43);
+}
+
+TEST_F(FaultsDeathTest, WriteFailsAtDisconnect) {
+  const std::string result = path("Punktvaegten.dat");
+  const int fd = result_with_records(result).handle.fd;
+  EXPECT_EXIT(
+      {
+        pv_mock::fail_call("write", ENOSPC, fd, pv_mock::forever);
+        rio::disconnect_unit(result_unit, 52);
+      },
+      ::testing::ExitedWithCode(exit_level_s),
+      exactly("No space left on device (WriteFile, errno=28, unit=20).\r\n" +
+              location(52)));
+  EXPECT_EQ(read_file(result), "");
+  rio::disconnect_unit(result_unit, 52);
+  EXPECT_EQ(read_file(result), result_records);
+}
+
+TEST_F(FaultsDeathTest, CloseFailsAtDisconnect) {
+  const std::string result = path("Punktvaegten.dat");
+  const int fd = result_with_records(result).handle.fd;
+  EXPECT_EXIT(
+      {
+        pv_mock::fail_call("close", EIO, fd);
+        rio::disconnect_unit(result_unit, 52);
+      },
+      ::testing::ExitedWithCode(exit_level_s),
+      exactly("Input/output error (CloseHandle, errno=5, unit=20).\r\n" +
+              location(52)));
+  rio::disconnect_unit(result_unit, 52);
+}
+
+// A short write: the rest is offered once more, and the statement fails
+// whatever that second call does.
+TEST_F(FaultsDeathTest, ShortWriteThenFailingSecondAttempt) {
+  const std::string result = path("Punktvaegten.dat");
+  const int fd = result_with_records(result).handle.fd;
+  EXPECT_EXIT(
+      {
+        pv_mock::shorten_call("write", 5, fd);
+        pv_mock::fail_call("write", ENOSPC, fd, pv_mock::forever);
+        rio::disconnect_unit(result_unit, 52);
+      },
+      ::testing::ExitedWithCode(exit_level_s),
+      exactly("No space left on device (WriteFile, errno=28, unit=20).\r\n" +
+              location(52)));
+  // What the short write wrote, and nothing after it.
+  EXPECT_EQ(read_file(result),
+            result_records.substr(0, result_records.size() - 5));
+  rio::disconnect_unit(result_unit, 52);
+}
+
+TEST_F(FaultsDeathTest, ShortWriteThenCompleteSecondAttempt) {
+  const std::string result = path("Punktvaegten.dat");
+  const int fd = result_with_records(result).handle.fd;
+  // Subtle: the second call succeeds, so the code shown is whatever the
+  // system holds then; the text in front of the call part is the system's
+  // message for that code, if it has one.
+  EXPECT_EXIT(
+      {
+        pv_mock::shorten_call("write", 5, fd);
+        rio::disconnect_unit(result_unit, 52);
+      },
+      ::testing::ExitedWithCode(exit_level_s),
+      "^([^\r\n]* \\()?WriteFile, errno=[0-9]+, unit=20\\)\\.\r\n" +
+          location(52) + "$");
+  rio::disconnect_unit(result_unit, 52);
+}
+
+TEST_F(FaultsDeathTest, StandardOutputWriteFails) {
+  capture_stdout([] { rio::complete_console_output(); });
+  rio::Unit &unit =
+      rio::begin_transfer(rio::console_output_unit, rio::Direction::output, 12);
+  // Larger than the stream's buffer, so the write happens in the statement.
+  const std::string record =
+      " " + std::string(3 * rio::transfer_buffer_size, 'x');
+  EXPECT_EXIT(
+      {
+        pv_mock::fail_call("write", EIO, 1, pv_mock::forever);
+        put(unit, record);
+      },
+      ::testing::ExitedWithCode(exit_level_s),
+      exactly("An I/O error was detected (C library=fwrite, unit= 6).\r\n" +
+              location(12)));
+}
+
+// What standard output still holds is written when the units are closed at
+// the end, where a failure is still reported.
+TEST_F(FaultsDeathTest, StandardOutputFailsAtTheEnd) {
+  capture_stdout([] { rio::complete_console_output(); });
+  rio::Unit &unit =
+      rio::begin_transfer(rio::console_output_unit, rio::Direction::output, 58);
+  EXPECT_EXIT(
+      {
+        pv_mock::fail_call("write", EIO, 1, pv_mock::forever);
+        put(unit, " ABC");
+        rio::close_all_units(61);
+      },
+      ::testing::ExitedWithCode(exit_level_s),
+      exactly("An I/O error was detected (C library=fwrite, unit= 6).\r\n" +
+              location(61)));
+}
+
+TEST_F(FaultsDeathTest, CreateAtConnectFails) {
+  const std::string result = path("Punktvaegten.dat");
+  EXPECT_EXIT(
+      {
+        pv_mock::fail_call("open", EACCES);
+        rio::connect_unit(result_unit, field_of(result), "unknown", 47);
+      },
+      ::testing::ExitedWithCode(exit_level_s),
+      exactly("Permission denied (open, errno=13, unit=20).\r\n" +
+              location(47)));
+  EXPECT_FALSE(std::filesystem::exists(result));
+}
+
+TEST_F(FaultsDeathTest, CloseAfterCreateAtConnectFails) {
+  const std::string result = path("Punktvaegten.dat");
+  EXPECT_EXIT(
+      {
+        pv_mock::fail_call("close", EIO);
+        rio::connect_unit(result_unit, field_of(result), "unknown", 47);
+      },
+      ::testing::ExitedWithCode(exit_level_s),
+      exactly("Input/output error (close, errno=5, unit=20).\r\n" +
+              location(47)));
+}
+
+TEST_F(FaultsDeathTest, OpenFailsInEveryAccess) {
+  const std::string source = path("punkt.kld");
+  write_file(source, "1\r\n");
+  rio::connect_unit(source_unit, field_of(source), "old", 32);
+  EXPECT_EXIT(
+      {
+        pv_mock::fail_call("open", EACCES, pv_mock::any_descriptor,
+                           pv_mock::forever);
+        rio::begin_transfer(source_unit, rio::Direction::input, 33);
+      },
+      ::testing::ExitedWithCode(exit_level_s),
+      exactly("Permission denied (CreateFile, errno=13, unit=10).\r\n" +
+              location(33)));
+  rio::disconnect_unit(source_unit, 43);
+}
+
+// The access of the first open: read only for a file without owner write
+// permission (even for a user who could open it for writing), else read and
+// write for units 10 and 20.
+TEST_F(Faults, FirstOpenAccess) {
+  const struct {
+    int mode;
+    int access;
+  } cases[] = {{0644, O_RDWR}, {0444, O_RDONLY}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.mode);
+    const std::string source = path("punkt.kld");
+    std::filesystem::remove(source);
+    write_file(source, "1\r\n");
+    std::filesystem::permissions(source, std::filesystem::perms(c.mode));
+    rio::connect_unit(source_unit, field_of(source), "old", 32);
+    const int opens = pv_mock::call_count("open");
+    rio::Unit &unit =
+        rio::begin_transfer(source_unit, rio::Direction::input, 33);
+    EXPECT_EQ(pv_mock::call_count("open") - opens, 1);
+    EXPECT_EQ(pv_mock::last_open_flags() & O_ACCMODE, c.access);
+    EXPECT_EQ(piece_text(rio::fetch_record(unit)), "1");
+    rio::finish_record(unit);
+    rio::disconnect_unit(source_unit, 43);
+  }
+}
+
+// Read and write access refused: the open falls back to read only.
+TEST_F(Faults, OpenFallsBackToReadOnly) {
+  const std::string source = path("punkt.kld");
+  write_file(source, "1\r\n");
+  rio::connect_unit(source_unit, field_of(source), "old", 32);
+  const int opens = pv_mock::call_count("open");
+  pv_mock::fail_call("open", EACCES);
+  rio::Unit &unit = rio::begin_transfer(source_unit, rio::Direction::input, 33);
+  EXPECT_EQ(pv_mock::call_count("open") - opens, 2);
+  EXPECT_EQ(piece_text(rio::fetch_record(unit)), "1");
+  rio::finish_record(unit);
+  rio::disconnect_unit(source_unit, 43);
+}
+
+// ---------------------------------------------------------------------------
+// An interrupted call is made again.
+
+TEST_F(Faults, InterruptedReadIsRetried) {
+  const std::string source = path("punkt.kld");
+  write_file(source, "12\r\n");
+  rio::connect_unit(source_unit, field_of(source), "old", 32);
+  rio::Unit &unit = rio::begin_transfer(source_unit, rio::Direction::input, 33);
+  const int reads = pv_mock::call_count("read");
+  pv_mock::interrupt_call("read", unit.handle.fd);
+  EXPECT_EQ(piece_text(rio::fetch_record(unit)), "12");
+  EXPECT_EQ(pv_mock::call_count("read") - reads, 2);
+  rio::finish_record(unit);
+  rio::disconnect_unit(source_unit, 43);
+}
+
+TEST_F(Faults, InterruptedOpensAreRetried) {
+  const std::string result = path("Punktvaegten.dat");
+  int opens = pv_mock::call_count("open");
+  pv_mock::interrupt_call("open");
+  rio::connect_unit(result_unit, field_of(result), "unknown", 47);
+  EXPECT_EQ(pv_mock::call_count("open") - opens, 2);
+  EXPECT_TRUE(std::filesystem::exists(result));
+  opens = pv_mock::call_count("open");
+  pv_mock::interrupt_call("open");
+  put(rio::begin_transfer(result_unit, rio::Direction::output, 48), " A");
+  EXPECT_EQ(pv_mock::call_count("open") - opens, 2);
+  rio::disconnect_unit(result_unit, 52);
+  EXPECT_EQ(read_file(result), " A\r\n");
+}
+
+TEST_F(Faults, InterruptedWriteAndCutAreRetried) {
+  const std::string result = path("Punktvaegten.dat");
+  write_file(result, std::string(500, 'z'));
+  const int fd = result_with_records(result).handle.fd;
+  const int writes = pv_mock::call_count("write");
+  const int cuts = pv_mock::call_count("ftruncate");
+  pv_mock::interrupt_call("write", fd);
+  pv_mock::interrupt_call("ftruncate", fd);
+  rio::disconnect_unit(result_unit, 52);
+  EXPECT_EQ(pv_mock::call_count("write") - writes, 2);
+  EXPECT_EQ(pv_mock::call_count("ftruncate") - cuts, 2);
+  EXPECT_EQ(read_file(result), result_records);
+}
+
+TEST_F(Faults, InterruptedStandardOutputWriteIsRetried) {
+  capture_stdout([] { rio::complete_console_output(); });
+  const int writes = pv_mock::call_count("write");
+  const std::string out = capture_stdout([] {
+    pv_mock::interrupt_call("write", 1);
+    put(rio::begin_transfer(rio::console_output_unit, rio::Direction::output,
+                            12),
+        " ABC");
+    rio::complete_console_output();
+  });
+  EXPECT_EQ(out, "ABC\r\n");
+  EXPECT_EQ(pv_mock::call_count("write") - writes, 2);
+}
+
+} // namespace

@@ -1,0 +1,293 @@
+// Tests of units and file connection: the name field of a connect, the
+// status keywords, creation at connect, the directory and permission checks
+// of the first transfer, and the unit table.
+#include "rio/unit.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <sys/stat.h>
+
+#include "capture.h"
+#include "diag/diagnostic.h"
+#include "rio/file_name.h"
+#include "rio/records.h"
+#include "rio/unit_table.h"
+
+namespace {
+
+using pv_test::exactly;
+
+constexpr std::int32_t source_unit = 10;
+constexpr std::int32_t result_unit = 20;
+constexpr int exit_level_e = 8;
+constexpr int exit_level_s = 12;
+
+std::string field_of(const std::string &name) {
+  std::string field = name;
+  field.resize(100, ' ');
+  return field;
+}
+
+void write_file(const std::string &path, const std::string &bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string read_file(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// ---------------------------------------------------------------------------
+// The name field.
+
+struct NameCase {
+  std::string field;
+  bool valid;
+  std::string name; // when valid
+};
+
+TEST(NameField, SeparatorsAndBlanks) {
+  const NameCase cases[] = {
+      {field_of("punkt.kld"), true, "punkt.kld"},
+      {"Punktvaegten.dat", true, "Punktvaegten.dat"},
+      {field_of("data\\punkt.kld"), true, "data\\punkt.kld"},
+      {field_of("c:\\projekt\\data\\punkt.kld"), true,
+       "c:\\projekt\\data\\punkt.kld"},
+      {field_of("data\\\\punkt.kld"), true, "data\\\\punkt.kld"},
+      {field_of("data/punkt.kld"), true, "data/punkt.kld"},
+      {field_of("a/\\b.kld"), true, "a/\\b.kld"},
+      {field_of("\\data\\punkt.kld"), true, "\\data\\punkt.kld"},
+      {field_of("/tmp/punkt.kld"), true, "/tmp/punkt.kld"},
+      {field_of("data\\"), true, "data\\"}, // blanks follow the backslash
+      {field_of("  punkt.kld"), true, "  punkt.kld"},
+      {field_of("punkt kld"), true, "punkt kld"},
+      {field_of("a//b.kld"), false, ""},
+      {field_of("a\\/b.kld"), false, ""},
+      {field_of("a /b.kld"), false, ""},
+      {field_of("a \\b.kld"), false, ""},
+      {field_of(" \\punkt.kld"), false, ""},
+      {std::string(99, 'a') + "/", false, ""},
+      {std::string(99, 'a') + "\\", false, ""},
+      {"\\", false, ""},
+      {"data/", false, ""},
+  };
+  for (const NameCase &c : cases) {
+    SCOPED_TRACE("[" + c.field + "]");
+    EXPECT_EQ(rio::is_valid_name_field(c.field), c.valid);
+    if (c.valid) {
+      EXPECT_EQ(rio::name_of_field(c.field), c.name);
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The unit table.
+
+TEST(UnitTable, ConsoleUnitsAndRecords) {
+  EXPECT_EQ(rio::console_unit(rio::Direction::input), 5);
+  EXPECT_EQ(rio::console_unit(rio::Direction::output), 6);
+  EXPECT_EQ(rio::unit_record(5).standard, rio::StandardStream::input);
+  EXPECT_EQ(rio::unit_record(5).action, rio::Action::read);
+  EXPECT_EQ(rio::unit_record(6).standard, rio::StandardStream::output);
+  EXPECT_EQ(rio::unit_record(6).action, rio::Action::write);
+  EXPECT_TRUE(rio::unit_record(6).first_character_control);
+  EXPECT_EQ(rio::unit_record(0).standard, rio::StandardStream::error);
+  EXPECT_FALSE(rio::unit_record(0).first_character_control);
+  for (std::int32_t number : {10, 20, 99, 100, 2147483647}) {
+    SCOPED_TRACE(number);
+    rio::Unit &unit = rio::unit_record(number);
+    EXPECT_EQ(unit.number, number);
+    EXPECT_EQ(unit.standard, rio::StandardStream::none);
+    EXPECT_EQ(&rio::unit_record(number), &unit);
+  }
+  EXPECT_EQ(rio::unit_record(100).state, rio::UnitState::not_connected);
+}
+
+// ---------------------------------------------------------------------------
+// Connecting, opening and disconnecting named files.
+
+class Connect : public ::testing::Test {
+protected:
+  void SetUp() override {
+    char templ[] = "/tmp/pv-units-XXXXXX";
+    ASSERT_NE(::mkdtemp(templ), nullptr);
+    dir_ = templ;
+  }
+  void TearDown() override {
+    std::filesystem::permissions(dir_, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add);
+    std::filesystem::remove_all(dir_);
+  }
+  std::string path(const char *name) const { return dir_ + "/" + name; }
+
+  std::string dir_;
+};
+
+using ConnectDeathTest = Connect;
+
+TEST_F(ConnectDeathTest, StatusOldMissingFile) {
+  const std::string source = path("missing.kld");
+  EXPECT_EXIT(rio::connect_unit(source_unit, field_of(source), "old", 32),
+              ::testing::ExitedWithCode(exit_level_e),
+              exactly("The value of the STATUS specifier in an OPEN statement "
+                      "does not match the file status (unit=10).\r\n"
+                      " Error occurs at or near line 32 of _MAIN__   \r\n"));
+  EXPECT_FALSE(std::filesystem::exists(source)) << "a file was created";
+}
+
+TEST_F(Connect, StatusUnknownCreatesMissingFileEmpty) {
+  const std::string result = path("Punktvaegten.dat");
+  rio::connect_unit(result_unit, field_of(result), "unknown", 47);
+  EXPECT_EQ(rio::unit_record(result_unit).state, rio::UnitState::connected);
+  ASSERT_TRUE(std::filesystem::is_regular_file(result));
+  EXPECT_EQ(std::filesystem::file_size(result), 0u);
+  const auto perms = std::filesystem::status(result).permissions();
+  EXPECT_NE(perms & std::filesystem::perms::owner_write,
+            std::filesystem::perms::none);
+  // Nothing transferred: the disconnect only changes the state.
+  rio::disconnect_unit(result_unit, 52);
+  EXPECT_EQ(rio::unit_record(result_unit).state, rio::UnitState::disconnected);
+  EXPECT_EQ(std::filesystem::file_size(result), 0u);
+}
+
+TEST_F(Connect, StatusUnknownLeavesExistingFileUntilWritten) {
+  const std::string result = path("Punktvaegten.dat");
+  write_file(result, "old result\r\n");
+  rio::connect_unit(result_unit, field_of(result), "unknown", 47);
+  EXPECT_EQ(rio::unit_record(result_unit).status, rio::Status::old);
+  EXPECT_EQ(read_file(result), "old result\r\n");
+  rio::disconnect_unit(result_unit, 52);
+  EXPECT_EQ(read_file(result), "old result\r\n");
+}
+
+TEST_F(Connect, StatusKeywordIgnoresCaseAndBlanks) {
+  const std::string existing = path("punkt.kld");
+  write_file(existing, "1\r\n");
+  rio::connect_unit(source_unit, field_of(existing), "  Old ", 32);
+  EXPECT_EQ(rio::unit_record(source_unit).status, rio::Status::old);
+  rio::disconnect_unit(source_unit, 43);
+
+  const std::string missing = path("new.dat");
+  rio::connect_unit(result_unit, field_of(missing), " UnKnOwN  ", 47);
+  EXPECT_EQ(rio::unit_record(result_unit).status, rio::Status::new_file);
+  EXPECT_TRUE(std::filesystem::exists(missing));
+  rio::disconnect_unit(result_unit, 52);
+}
+
+TEST_F(ConnectDeathTest, DirectoryAtFirstTransfer) {
+  const std::string directory = path("data.kld");
+  std::filesystem::create_directory(directory);
+  rio::connect_unit(source_unit, field_of(directory), "old", 32);
+  EXPECT_EXIT(rio::begin_transfer(source_unit, rio::Direction::input, 33),
+              ::testing::ExitedWithCode(exit_level_e),
+              exactly("An I/O statement cannot be executed for a directory "
+                      "(unit=10).\r\n"
+                      " Error occurs at or near line 33 of _MAIN__   \r\n"));
+  rio::disconnect_unit(source_unit, 43);
+
+  rio::connect_unit(result_unit, field_of(directory), "unknown", 47);
+  EXPECT_EXIT(rio::begin_transfer(result_unit, rio::Direction::output, 48),
+              ::testing::ExitedWithCode(exit_level_e),
+              exactly("An I/O statement cannot be executed for a directory "
+                      "(unit=20).\r\n"
+                      " Error occurs at or near line 48 of _MAIN__   \r\n"));
+  rio::disconnect_unit(result_unit, 52);
+  EXPECT_TRUE(std::filesystem::is_directory(directory));
+}
+
+// The check is on the mode bits taken at connect, so it refuses the write
+// even for a user the system would let write.
+TEST_F(ConnectDeathTest, ReadOnlyResultFileRefusedAtFirstWrite) {
+  const std::string result = path("Punktvaegten.dat");
+  write_file(result, "old result\r\n");
+  std::filesystem::permissions(result, std::filesystem::perms(0444));
+  rio::connect_unit(result_unit, field_of(result), "unknown", 47);
+  EXPECT_EXIT(
+      {
+        rio::Unit &unit =
+            rio::begin_transfer(result_unit, rio::Direction::output, 48);
+        rio::put_record(unit, " Tyngdepunkt", 12, true);
+        rio::disconnect_unit(result_unit, 52);
+      },
+      ::testing::ExitedWithCode(exit_level_s),
+      exactly("Permission denied (unit=20).\r\n"
+              " Error occurs at or near line 48 of _MAIN__   \r\n"));
+  EXPECT_EQ(read_file(result), "old result\r\n");
+  EXPECT_EQ(std::filesystem::status(result).permissions(),
+            std::filesystem::perms(0444));
+  rio::disconnect_unit(result_unit, 52);
+}
+
+// A diagnostic closes what is still open: the result file gets what was
+// written to it and is cut there, and a pending console line end is
+// written.
+TEST_F(ConnectDeathTest, DiagnosticClosesOpenUnits) {
+  const std::string result = path("Punktvaegten.dat");
+  const std::string console = path("stdout");
+  write_file(result, std::string(500, 'z'));
+  rio::connect_unit(result_unit, field_of(result), "unknown", 47);
+  rio::Unit &unit =
+      rio::begin_transfer(result_unit, rio::Direction::output, 48);
+  rio::put_record(unit, " x:", 3, true);
+  EXPECT_EXIT(
+      {
+        int out = ::open(console.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out < 0 || ::dup2(out, 1) < 0) {
+          std::abort();
+        }
+        rio::Unit &screen = rio::begin_transfer(rio::console_output_unit,
+                                                rio::Direction::output, 49);
+        rio::put_record(screen, " P", 2, true);
+        diag::report_diagnostic(diag::MessageId::undefined_variable, 50,
+                                {diag::Insert::of_text("xc")});
+      },
+      ::testing::ExitedWithCode(4),
+      exactly("The variable (xc) has an undefined value.\r\n"
+              " Error occurs at or near line 50 of _MAIN__   \r\n"));
+  EXPECT_EQ(read_file(result), " x:\r\n");
+  EXPECT_EQ(read_file(console), "P\r\n");
+  rio::disconnect_unit(result_unit, 52);
+}
+
+TEST_F(Connect, ReadOnlySourceFileIsRead) {
+  const std::string source = path("punkt.kld");
+  write_file(source, "3\r\nAB\r\n");
+  std::filesystem::permissions(source, std::filesystem::perms(0444));
+  rio::connect_unit(source_unit, field_of(source), "old", 32);
+  rio::Unit &first =
+      rio::begin_transfer(source_unit, rio::Direction::input, 33);
+  rio::Piece piece = rio::fetch_record(first);
+  EXPECT_EQ(std::string(piece.data, piece.length), "3");
+  rio::finish_record(first);
+  rio::Unit &second =
+      rio::begin_transfer(source_unit, rio::Direction::input, 35);
+  piece = rio::fetch_record(second);
+  EXPECT_EQ(std::string(piece.data, piece.length), "AB");
+  rio::finish_record(second);
+  rio::disconnect_unit(source_unit, 43);
+  EXPECT_EQ(read_file(source), "3\r\nAB\r\n");
+}
+
+// A name with a directory part written with backslashes connects the file
+// so named.
+TEST_F(Connect, NameWithBackslashDirectoryPart) {
+  std::filesystem::create_directory(path("data"));
+  write_file(path("data/punkt.kld"), "7\r\n");
+  rio::connect_unit(source_unit, field_of(dir_ + "\\data\\punkt.kld"), "old",
+                    32);
+  rio::Unit &unit = rio::begin_transfer(source_unit, rio::Direction::input, 33);
+  rio::Piece piece = rio::fetch_record(unit);
+  EXPECT_EQ(std::string(piece.data, piece.length), "7");
+  rio::finish_record(unit);
+  rio::disconnect_unit(source_unit, 43);
+}
+
+} // namespace
