@@ -309,7 +309,8 @@ void take_after_count(FreeRead &read, const ItemDescriptor &item,
   take_value(read, item, true, r);
 }
 
-// Step 1.4 for a character that begins a value: the item receives it. When
+// A character that begins a value (not a blank, comma or record end): the
+// item receives the value that starts there. When
 // keep_count exceeds 1 the value is kept for the next keep_count - 1 items.
 void take_value(FreeRead &read, const ItemDescriptor &item, bool after_count,
                 std::int64_t keep_count) {
@@ -347,9 +348,8 @@ void take_value(FreeRead &read, const ItemDescriptor &item, bool after_count,
         numeric_value_end(read.record, start, read.length, !after_count);
     if (end < read.length ? read.record[end] != '*' : read.complete) {
       read.cursor = end;
-      ValueText value{{read.record + start, end - start},
-                      current_record(read),
-                      start};
+      ValueText value{
+          {read.record + start, end - start}, current_record(read), start};
       assign_numeric(read, item, value);
       if (keep_count > 1) {
         keep_for_repetition(read, FreeRead::Last::numeric, value.text);
