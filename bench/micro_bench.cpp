@@ -107,7 +107,8 @@ void convert_reals(benchmark::State &state) {
     }
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * 10);
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+  state.SetBytesProcessed(
+      static_cast<std::int64_t>(state.iterations() * bytes));
 }
 BENCHMARK(convert_reals);
 
@@ -144,7 +145,7 @@ void finish_long_records(benchmark::State &state) {
 BENCHMARK(finish_long_records)->Unit(benchmark::kMillisecond);
 
 void edit_f12_1(benchmark::State &state) {
-  static const float values[] = {575179.7F, 6223521.5F, -7.25F,   0.05F,
+  static const float values[] = {575179.7F, 6223521.5F, -7.25F,       0.05F,
                                  42.25F,    1.0E10F,    123456789.0F, 999.95F};
   char field[12];
   for (auto _ : state) {

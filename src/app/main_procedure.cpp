@@ -25,8 +25,7 @@ constexpr std::int32_t source_unit = 10;
 constexpr std::int32_t result_unit = 20;
 constexpr std::string_view result_file_name = "Punktvaegten.dat";
 
-constexpr std::string_view stars =
-    "******************************************";
+constexpr std::string_view stars = "******************************************";
 static_assert(stars.size() == 42);
 
 // Banner.
@@ -45,17 +44,18 @@ constexpr auto banner_7 = encode_format({literal(stars), slash()});
 // Prompt.
 constexpr auto prompt_1 = encode_format(
     {literal("  Angiv navn p\xE5 fil med punktkildedata (*.kld-fil).")});
-constexpr auto prompt_2 = encode_format(
-    {literal("  Der m\xE5 ikke v\xE6re danske tegn i navnet.")});
-constexpr auto prompt_3 = encode_format(
-    {literal("  (Hvis programmet og kildedata ikke ligger i ")});
+constexpr auto prompt_2 =
+    encode_format({literal("  Der m\xE5 ikke v\xE6re danske tegn i navnet.")});
+constexpr auto prompt_3 =
+    encode_format({literal("  (Hvis programmet og kildedata ikke ligger i ")});
 constexpr auto prompt_4_to_6 = encode_format(
     {literal("   samme direktorie skal sti ogs\xE5 angives i filnavn."),
      slash(), literal("   Kopier evt. programmet til direktoriet med data.)"),
      slash(), literal("  Skriv filnavn:")});
 
 // Skipping reads of the point-source file.
-constexpr auto skip_header = encode_format({slash(), slash(), slash(), slash(), tab(2)});
+constexpr auto skip_header =
+    encode_format({slash(), slash(), slash(), slash(), tab(2)});
 constexpr auto skip_record = encode_format({tab(2)});
 
 // Result file.
@@ -90,7 +90,8 @@ void write_real(std::int32_t unit, const rio::EncodedFormat &format,
                 const float &value, int line) {
   rio::FormattedStatement s =
       rio::begin_formatted(unit, rio::Direction::output, format, true, line);
-  rio::transfer_item(s, {rio::ListItem::Type::real, sizeof value, &value, true});
+  rio::transfer_item(s,
+                     {rio::ListItem::Type::real, sizeof value, &value, true});
 }
 
 void write_file(const rio::EncodedFormat &format, int line) {
@@ -202,11 +203,10 @@ void main_procedure(Variables &v) {
   rio::connect_unit(result_unit, result_file_name, "unknown", 47);
   write_file(result_heading, 48);
   diag::check_defined(guarded("ch100", v.ch100), 49);
-  rio::FormattedStatement name_line =
-      rio::begin_formatted(result_unit, rio::Direction::output, result_name,
-                           true, 49);
-  rio::transfer_item(name_line, {rio::ListItem::Type::character,
-                                 sizeof v.ch100, v.ch100, true});
+  rio::FormattedStatement name_line = rio::begin_formatted(
+      result_unit, rio::Direction::output, result_name, true, 49);
+  rio::transfer_item(name_line, {rio::ListItem::Type::character, sizeof v.ch100,
+                                 v.ch100, true});
   write_real(result_unit, result_x, v.xc, 50);
   write_real(result_unit, result_y, v.yc, 51);
   rio::disconnect_unit(result_unit, 52);

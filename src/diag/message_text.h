@@ -10,9 +10,9 @@
 namespace diag {
 
 struct Control {
-  int level;      // 0 i, 4 w, 8 e, 12 s, 16 u
+  int level;       // 0 i, 4 w, 8 e, 12 s, 16 u
   int print_limit; // how many occurrences are printed
-  int flags;      // location line, record echo, always print
+  int flags;       // location line, record echo, always print
 };
 
 inline constexpr int flag_location = 0x40;

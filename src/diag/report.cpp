@@ -24,8 +24,8 @@ void report_diagnostic(MessageId id, int line,
 
   Control control = control_of(id);
   raise_exit_status(control.level);
-  bool printed = control.level >= 4 &&
-                 ((control.flags & flag_always) != 0 || control.print_limit >= 1);
+  bool printed = control.level >= 4 && ((control.flags & flag_always) != 0 ||
+                                        control.print_limit >= 1);
   if (printed) {
     rio::write_error_record(compose_body(id, inserts));
     if ((control.flags & flag_echo) != 0 && echo != nullptr) {

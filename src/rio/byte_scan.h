@@ -84,10 +84,9 @@ inline std::size_t find_value_stop(const char *bytes, std::size_t at,
         _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + at));
     __m128i hits = _mm_or_si128(
         _mm_or_si128(_mm_cmpeq_epi8(block, blank), _mm_cmpeq_epi8(block, tab)),
-        _mm_or_si128(
-            _mm_or_si128(_mm_cmpeq_epi8(block, comma),
-                         _mm_cmpeq_epi8(block, slash)),
-            _mm_cmpeq_epi8(block, asterisk)));
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, comma),
+                                  _mm_cmpeq_epi8(block, slash)),
+                     _mm_cmpeq_epi8(block, asterisk)));
     int mask = _mm_movemask_epi8(hits);
     if (mask != 0) {
       return at + static_cast<std::size_t>(

@@ -9,7 +9,8 @@ FormatItem next_format_item(const EncodedFormat &format,
   FormatItem item{static_cast<FormatCode>(b[position++])};
   switch (item.code) {
   case FormatCode::literal: {
-    std::size_t n = static_cast<std::size_t>(b[position] << 8 | b[position + 1]);
+    std::size_t n =
+        static_cast<std::size_t>(b[position] << 8 | b[position + 1]);
     item.text = {reinterpret_cast<const char *>(b + position + 2), n};
     position += 2 + n;
     break;

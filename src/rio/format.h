@@ -40,7 +40,9 @@ consteval FormatItem literal(std::string_view text) {
   return {FormatCode::literal, text};
 }
 consteval FormatItem slash() { return {FormatCode::slash}; }
-consteval FormatItem a_edit(int width) { return {FormatCode::a_edit, {}, width}; }
+consteval FormatItem a_edit(int width) {
+  return {FormatCode::a_edit, {}, width};
+}
 consteval FormatItem f_edit(int width, int digits) {
   return {FormatCode::f_edit, {}, width, digits};
 }

@@ -14,8 +14,8 @@ namespace {
 std::size_t place(FormattedStatement &s, std::size_t width) {
   std::string &record = s.unit->output_record;
   if (s.pending_tab != 0) {
-    s.position = s.pending_tab > 1 ? static_cast<std::size_t>(s.pending_tab - 1)
-                                   : 0;
+    s.position =
+        s.pending_tab > 1 ? static_cast<std::size_t>(s.pending_tab - 1) : 0;
     s.pending_tab = 0;
   }
   std::size_t at = s.position;

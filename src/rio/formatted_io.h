@@ -24,9 +24,9 @@ struct FormattedStatement {
   Unit *unit{nullptr};
   Direction direction{Direction::output};
   const EncodedFormat *format{nullptr};
-  std::size_t scan{1};  // position of the next item in the format
+  std::size_t scan{1}; // position of the next item in the format
   FormatItem data_item{FormatCode::close}; // the A or F item waiting
-  int pending_tab{0};   // target column of a T item, 0 when none
+  int pending_tab{0};      // target column of a T item, 0 when none
   std::size_t position{0}; // record position (0-based column)
 };
 

@@ -25,12 +25,12 @@ struct FreeRead {
   Unit *unit{nullptr};
   const char *record{nullptr}; // the current piece of the current record
   std::size_t length{0};
-  std::size_t cursor{0};   // next character not yet examined
-  bool complete{true};     // the piece reaches the end of its record
-  bool comma_null{true};   // a comma met while looking for a value is null
+  std::size_t cursor{0};       // next character not yet examined
+  bool complete{true};         // the piece reaches the end of its record
+  bool comma_null{true};       // a comma met while looking for a value is null
   std::int64_t repeat_left{0}; // further items that receive the last value
   enum class Last { null, numeric, character } last{Last::null};
-  bool slash_seen{false};  // a slash has ended the taking of values
+  bool slash_seen{false}; // a slash has ended the taking of values
 };
 
 // Starts a read statement on the unit and fetches its first record.

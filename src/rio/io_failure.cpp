@@ -59,11 +59,10 @@ void report_library_call_failure(const Unit &unit, std::string_view call,
 
 void report_stream_failure(const Unit &unit, std::string_view call) {
   char inserted[128];
-  int length = std::snprintf(
-      inserted, sizeof inserted,
-      "AN \xFFI/O\xFF ERROR WAS DETECTED (\xFF"
-      "C\xFF LIBRARY=%.*s, ",
-      static_cast<int>(call.size()), call.data());
+  int length = std::snprintf(inserted, sizeof inserted,
+                             "AN \xFFI/O\xFF ERROR WAS DETECTED (\xFF"
+                             "C\xFF LIBRARY=%.*s, ",
+                             static_cast<int>(call.size()), call.data());
   diag::report_diagnostic(
       diag::MessageId::io_error, unit.statement_line,
       {diag::Insert::of_text({inserted, static_cast<std::size_t>(length)}),

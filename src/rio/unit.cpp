@@ -190,8 +190,8 @@ Unit &begin_transfer(std::int32_t number, Direction direction, int line) {
   if (unit.standard == StandardStream::none) {
     check_permission(unit, direction);
   }
-  unit.last_operation =
-      direction == Direction::input ? LastOperation::read : LastOperation::write;
+  unit.last_operation = direction == Direction::input ? LastOperation::read
+                                                      : LastOperation::write;
   return unit;
 }
 

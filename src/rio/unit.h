@@ -34,8 +34,8 @@ struct Unit {
   std::int64_t end_of_data{0}; // just after the last byte written
   bool end_of_data_set{false}; // end_of_data was set by writing
   LastOperation last_operation{LastOperation::none};
-  int statement_line{0};       // the statement in progress, for diagnostics
-  bool record_complete{true};  // the current input piece ends its record
+  int statement_line{0};      // the statement in progress, for diagnostics
+  bool record_complete{true}; // the current input piece ends its record
   std::string value_scratch;  // a value assembled from several pieces
   std::string repeated_value; // the value a repeat count hands on
   std::string output_record;  // the record a formatted write is building

@@ -70,8 +70,7 @@ FileKind file_kind(FileHandle handle);
 CountResult read_block(FileHandle handle, char *data, std::size_t count);
 
 // One write call of at most count bytes at the current offset.
-CountResult write_block(FileHandle handle, const char *data,
-                        std::size_t count);
+CountResult write_block(FileHandle handle, const char *data, std::size_t count);
 
 struct SizeResult {
   std::int64_t size{0};

@@ -122,8 +122,10 @@ RunResult run_plain(const fs::path &scratch, const fs::path &work,
   pid_t pid = fork();
   if (pid == 0) {
     int in = open((scratch / "in").c_str(), O_RDONLY);
-    int out = open((scratch / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int err = open((scratch / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int out =
+        open((scratch / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int err =
+        open((scratch / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 ||
         dup2(err, 2) < 0) {
       _exit(125);
@@ -216,7 +218,8 @@ RunResult run_on_terminal(const fs::path &scratch, const fs::path &work,
   RunResult result;
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   result.out = tty.output ? screen : read_file(scratch / "out");
-  result.err = tty.error ? (tty.output ? "" : screen) : read_file(scratch / "err");
+  result.err =
+      tty.error ? (tty.output ? "" : screen) : read_file(scratch / "err");
   return result;
 }
 
@@ -239,17 +242,16 @@ void apply_modes(const fs::path &modes, const fs::path &work) {
 
 void expect_bytes(const std::string &what, const std::string &expected,
                   const std::string &actual) {
-  EXPECT_TRUE(expected == actual)
-      << what << " differs.\n--- expected\n"
-      << visible(expected) << "\n--- actual\n"
-      << visible(actual);
+  EXPECT_TRUE(expected == actual) << what << " differs.\n--- expected\n"
+                                  << visible(expected) << "\n--- actual\n"
+                                  << visible(actual);
 }
 
 void run_case(const fs::path &dir) {
-  fs::path scratch = fs::temp_directory_path() /
-                     ("pv-case-" + std::to_string(getpid()) + "-" +
-                      dir.parent_path().filename().string() + "-" +
-                      dir.filename().string());
+  fs::path scratch =
+      fs::temp_directory_path() /
+      ("pv-case-" + std::to_string(getpid()) + "-" +
+       dir.parent_path().filename().string() + "-" + dir.filename().string());
   fs::remove_all(scratch);
   fs::path work = scratch / "work";
   fs::create_directories(work);
@@ -348,9 +350,9 @@ int main(int argc, char **argv) {
   for (const fs::path &dir : cases) {
     std::string area = dir.parent_path().filename().string();
     std::string slug = dir.filename().string();
-    testing::RegisterTest(area.c_str(), slug.c_str(), nullptr, nullptr,
-                          __FILE__, __LINE__,
-                          [dir]() -> testing::Test * { return new CaseTest(dir); });
+    testing::RegisterTest(
+        area.c_str(), slug.c_str(), nullptr, nullptr, __FILE__, __LINE__,
+        [dir]() -> testing::Test * { return new CaseTest(dir); });
   }
   return RUN_ALL_TESTS();
 }
