@@ -1,6 +1,7 @@
 // The pause and the stop.
 #include "diag/pause_stop.h"
 
+#include <string>
 #include <string_view>
 
 #include "diag/process_status.h"
@@ -24,7 +25,8 @@ void pause_program(int line) {
   // Writing the pause text reports nothing: a failing error unit is met by
   // writing to the console device instead, and then there is no wait.
   if (!rio::write_error_record(pause_text)) {
-    std::string_view text_and_line_end = "\nPress Enter to Continue.\n";
+    std::string text_and_line_end{pause_text};
+    text_and_line_end += '\n';
     sys::write_console_device(text_and_line_end.data(),
                               text_and_line_end.size());
     rio::write_error_record(pause_text);

@@ -52,25 +52,20 @@ std::string ask_for_name(std::int32_t number, int line) {
   }
 }
 
+// "old" gives status old, anything else ("unknown") status unknown; case and
+// surrounding blanks do not matter.
 Status status_of_keyword(std::string_view keyword) {
   std::size_t first = keyword.find_first_not_of(' ');
   std::size_t last = keyword.find_last_not_of(' ');
-  std::string word;
-  if (first != std::string_view::npos) {
-    for (char c : keyword.substr(first, last - first + 1)) {
-      word += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-    }
+  if (first == std::string_view::npos) {
+    return Status::unknown;
   }
-  if (word == "OLD") {
-    return Status::old;
+  std::string_view word = keyword.substr(first, last - first + 1);
+  bool old = word.size() == 3;
+  for (std::size_t k = 0; old && k < 3; ++k) {
+    old = (word[k] & ~0x20) == "OLD"[k];
   }
-  if (word == "NEW") {
-    return Status::new_file;
-  }
-  if (word == "SCRATCH") {
-    return Status::scratch;
-  }
-  return Status::unknown;
+  return old ? Status::old : Status::unknown;
 }
 
 void open_named_file(Unit &unit) {
@@ -155,8 +150,7 @@ void connect_unit(std::int32_t number, std::string_view name_field,
   if (status == Status::unknown) {
     status = file_status.exists ? Status::old : Status::new_file;
   }
-  if ((status == Status::old && !file_status.exists) ||
-      (status == Status::new_file && file_status.exists)) {
+  if (status == Status::old && !file_status.exists) {
     diag::report_diagnostic(diag::MessageId::status_mismatch, line,
                             {diag::Insert::unit(number)});
   }

@@ -13,7 +13,8 @@ namespace rio {
 
 enum class UnitState { not_connected, connected, open, disconnected };
 enum class StandardStream { none, input, output, error };
-enum class Status { old, new_file, unknown, scratch };
+// Unknown is resolved to old or new at connect.
+enum class Status { old, new_file, unknown };
 enum class Action { read, write, read_write };
 enum class Direction { input, output };
 enum class LastOperation { none, read, write };
