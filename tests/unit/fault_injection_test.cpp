@@ -17,6 +17,7 @@
 #include "rio/unit.h"
 #include "rio/unit_table.h"
 #include "syscall_mock.h"
+#include "test_files.h"
 
 namespace {
 
@@ -27,21 +28,9 @@ constexpr std::int32_t source_unit = 10;
 constexpr std::int32_t result_unit = 20;
 constexpr int exit_level_s = 12;
 
-std::string field_of(const std::string &name) {
-  std::string field = name;
-  field.resize(100, ' ');
-  return field;
-}
-
-void write_file(const std::string &path, const std::string &bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string read_file(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test_files::field_of;
+using test_files::read_file;
+using test_files::write_file;
 
 std::string location(int line) {
   return " Error occurs at or near line " + std::to_string(line) +

@@ -18,6 +18,7 @@
 #include "rio/transfer_buffer.h"
 #include "rio/unit.h"
 #include "rio/unit_table.h"
+#include "test_files.h"
 
 namespace {
 
@@ -36,22 +37,9 @@ const std::string end_of_source =
     "An endfile record was detected in a READ statement (unit=10).\r\n"
     " Error occurs at or near line 33 of _MAIN__   \r\n";
 
-// A name as a connect receives it: a 100-byte field padded with blanks.
-std::string field_of(const std::string &name) {
-  std::string field = name;
-  field.resize(100, ' ');
-  return field;
-}
-
-void write_file(const std::string &path, const std::string &bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string read_file(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test_files::field_of;
+using test_files::read_file;
+using test_files::write_file;
 
 // Bytes that show where they were cut: 'a' to 'z' over and over.
 std::string pattern(std::size_t length) {
