@@ -105,9 +105,11 @@ std::uint32_t real_bits(const FreeRead &read, const ValueText &value) {
   if (scan.error == RealScanError::invalid_character) {
     report_invalid_character(read, value, scan.error_index);
   }
+  if (scan.error == RealScanError::exponent_too_large) {
+    report_out_of_range(read, diag::MessageId::real_out_of_range, value.text);
+  }
   RealResult result = convert_real(scan);
-  if (scan.error == RealScanError::exponent_too_large ||
-      result.outcome == RealOutcome::out_of_range) {
+  if (result.outcome == RealOutcome::out_of_range) {
     report_out_of_range(read, diag::MessageId::real_out_of_range, value.text);
   }
   return result.bits;
@@ -339,24 +341,6 @@ void take_value(FreeRead &read, const ItemDescriptor &item, bool after_count,
   }
   if (!character_item && c == '*') {
     report_with_record(read, diag::MessageId::invalid_repeat_count);
-  }
-  if (!character_item) {
-    // Subtle: a number that lies whole in this piece, with no repeat count,
-    // is converted where it stands; pieces and counts take the long way.
-    const std::size_t start = read.cursor;
-    const std::size_t end =
-        numeric_value_end(read.record, start, read.length, !after_count);
-    if (end < read.length ? read.record[end] != '*' : read.complete) {
-      read.cursor = end;
-      ValueText value{
-          {read.record + start, end - start}, current_record(read), start};
-      assign_numeric(read, item, value);
-      if (keep_count > 1) {
-        keep_for_repetition(read, FreeRead::Last::numeric, value.text);
-        read.repeat_left = keep_count - 1;
-      }
-      return;
-    }
   }
   Scanned scanned = scan_undelimited(read, character_item, !after_count);
   if (scanned.repeat_count) {
