@@ -1,0 +1,104 @@
+// Runs the built program with standard output on a full device and on a pipe
+// whose reader has gone: the console output cannot be written out, and the
+// run must say so with its diagnostic and status 12 rather than end as a
+// success.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string binary_path;
+
+std::string read_all(const fs::path &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+constexpr char source_file[] = "1\r\nh\r\nh\r\nh\r\nh\r\nh\r\n"
+                               "1 'A' 500.0 700.0\r\n2.0\r\n1\r\n";
+
+constexpr char expected_error[] =
+    "\r\nPress Enter to Continue.\r\n"
+    "An I/O error was detected (C library=fwrite, unit= 6).\r\n"
+    " Error occurs at or near line 61 of _MAIN__   \r\n";
+
+enum class Output { full_device, closed_pipe };
+
+// Runs the program in work with the name on standard input; returns its exit
+// status (or -1 for a signal) and leaves standard error in work/err.
+int run_with_output(const fs::path &work, Output output) {
+  std::ofstream(work / "punkt.kld", std::ios::binary) << source_file;
+  std::ofstream(work / "in", std::ios::binary) << "punkt.kld\n";
+  int pipe_ends[2] = {-1, -1};
+  if (output == Output::closed_pipe && pipe(pipe_ends) != 0) {
+    return -3;
+  }
+  pid_t pid = fork();
+  if (pid == 0) {
+    int in = open((work / "in").c_str(), O_RDONLY);
+    int out = output == Output::full_device ? open("/dev/full", O_WRONLY)
+                                            : pipe_ends[1];
+    int err = open((work / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (output == Output::closed_pipe) {
+      close(pipe_ends[0]);
+    }
+    if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 ||
+        dup2(err, 2) < 0 || chdir(work.c_str()) != 0) {
+      _exit(125);
+    }
+    char *const argv[] = {const_cast<char *>(binary_path.c_str()), nullptr};
+    execv(binary_path.c_str(), argv);
+    _exit(127);
+  }
+  if (output == Output::closed_pipe) {
+    // Nobody reads: both ends are closed here before the program writes.
+    close(pipe_ends[0]);
+    close(pipe_ends[1]);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class ConsoleFailure : public testing::TestWithParam<Output> {};
+
+TEST_P(ConsoleFailure, IsReportedAtTheStop) {
+  fs::path work = fs::temp_directory_path() /
+                  ("pv-console-" + std::to_string(getpid()) + "-" +
+                   std::to_string(static_cast<int>(GetParam())));
+  fs::remove_all(work);
+  fs::create_directories(work);
+  EXPECT_EQ(run_with_output(work, GetParam()), 12);
+  EXPECT_EQ(read_all(work / "err"), expected_error);
+  // The result file was written before the console output failed.
+  EXPECT_EQ(read_all(work / "Punktvaegten.dat").size(), 173U);
+  fs::remove_all(work);
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, ConsoleFailure,
+                         testing::Values(Output::full_device,
+                                         Output::closed_pipe));
+
+} // namespace
+
+// Usage: console_failure_test --binary PROGRAM
+int main(int argc, char **argv) {
+  testing::InitGoogleTest(&argc, argv);
+  for (int i = 1; i + 1 < argc; ++i) {
+    if (std::string{argv[i]} == "--binary") {
+      binary_path = fs::absolute(argv[i + 1]).string();
+    }
+  }
+  return RUN_ALL_TESTS();
+}
