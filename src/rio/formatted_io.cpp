@@ -55,11 +55,8 @@ void scan_format(FormattedStatement &s) {
     case FormatCode::tab:
       s.pending_tab = item.width;
       break;
-    case FormatCode::a_edit:
-    case FormatCode::f_edit:
-      s.data_item = item;
-      return;
     default:
+      // A data item, or the closing parenthesis: the scan stops here.
       s.data_item = item;
       return;
     }
