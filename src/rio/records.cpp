@@ -244,7 +244,7 @@ void begin_console_read() {
 
 void put_record(Unit &unit, const char *bytes, std::size_t length,
                 bool ends_statement) {
-  if (unit.standard == StandardStream::output) {
+  if (unit.first_character_control) {
     put_console_record(unit, bytes, length, ends_statement);
     return;
   }

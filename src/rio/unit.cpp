@@ -165,7 +165,6 @@ void connect_unit(std::int32_t number, std::string_view name_field,
   unit.status = status;
   unit.action = Action::read_write;
   unit.first_character_control = false;
-  unit.existed_at_connect = file_status.exists;
   unit.file_status = file_status;
   unit.last_operation = LastOperation::none;
   unit.state = UnitState::connected;

@@ -27,9 +27,10 @@ struct Unit {
   Status status{Status::old};
   Action action{Action::read_write};
   bool first_character_control{false}; // carriage control of console output
-  bool existed_at_connect{false};
-  sys::FileStatus file_status; // the status of the name taken at connect
-  sys::FileHandle handle;      // valid while open
+  // The status of the name taken at connect: whether it existed, its kind,
+  // its owner permission bits and its size.
+  sys::FileStatus file_status;
+  sys::FileHandle handle; // valid while open
   sys::FileKind file_kind{sys::FileKind::other};
   TransferBuffer buffer;
   std::int64_t end_of_data{0}; // just after the last byte written
