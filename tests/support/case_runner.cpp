@@ -5,6 +5,8 @@
 // are rewritten from the actual run instead, for review with git diff.
 #include <gtest/gtest.h>
 
+#include "test_files.h"
+
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -29,17 +31,8 @@ namespace {
 
 std::string binary_path;
 
-std::string read_file(const fs::path &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void write_file(const fs::path &path, const std::string &bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
+using test_files::read_file;
+using test_files::write_file;
 
 // Shows bytes readably: control and non-ASCII bytes as \xNN, a line break
 // after each LF.

@@ -4,10 +4,11 @@
 // success.
 #include <gtest/gtest.h>
 
+#include "program_under_test.h"
+#include "test_files.h"
+
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,14 +17,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string binary_path;
+using test_files::read_file;
+using test_files::write_file;
 
-std::string read_all(const fs::path &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+std::string binary_path;
 
 constexpr char source_file[] = "1\r\nh\r\nh\r\nh\r\nh\r\nh\r\n"
                                "1 'A' 500.0 700.0\r\n2.0\r\n1\r\n";
@@ -38,8 +35,8 @@ enum class Output { full_device, closed_pipe };
 // Runs the program in work with the name on standard input; returns its exit
 // status (or -1 for a signal) and leaves standard error in work/err.
 int run_with_output(const fs::path &work, Output output) {
-  std::ofstream(work / "punkt.kld", std::ios::binary) << source_file;
-  std::ofstream(work / "in", std::ios::binary) << "punkt.kld\n";
+  write_file(work / "punkt.kld", source_file);
+  write_file(work / "in", "punkt.kld\n");
   int pipe_ends[2] = {-1, -1};
   if (output == Output::closed_pipe && pipe(pipe_ends) != 0) {
     return -3;
@@ -80,9 +77,9 @@ TEST_P(ConsoleFailure, IsReportedAtTheStop) {
   fs::remove_all(work);
   fs::create_directories(work);
   EXPECT_EQ(run_with_output(work, GetParam()), 12);
-  EXPECT_EQ(read_all(work / "err"), expected_error);
+  EXPECT_EQ(read_file(work / "err"), expected_error);
   // The result file was written before the console output failed.
-  EXPECT_EQ(read_all(work / "Punktvaegten.dat").size(), 173U);
+  EXPECT_EQ(read_file(work / "Punktvaegten.dat").size(), 173U);
   fs::remove_all(work);
 }
 
@@ -95,10 +92,6 @@ INSTANTIATE_TEST_SUITE_P(Outputs, ConsoleFailure,
 // Usage: console_failure_test --binary PROGRAM
 int main(int argc, char **argv) {
   testing::InitGoogleTest(&argc, argv);
-  for (int i = 1; i + 1 < argc; ++i) {
-    if (std::string{argv[i]} == "--binary") {
-      binary_path = fs::absolute(argv[i + 1]).string();
-    }
-  }
+  binary_path = test_files::binary_option(argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -3,14 +3,15 @@
 // crash, a hang or a sanitizer report, and the file must stay unchanged.
 #include <gtest/gtest.h>
 
+#include "program_under_test.h"
+#include "test_files.h"
+
 #include <chrono>
 #include <cstdint>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <signal.h>
-#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,19 +20,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using test_files::read_file;
+using test_files::write_file;
+
 std::string binary_path;
-
-std::string read_all(const fs::path &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void write_all(const fs::path &path, const std::string &bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
 
 // A well-formed file of a few sources, the starting point of the damage.
 std::string valid_file(std::mt19937 &random) {
@@ -95,7 +87,7 @@ struct Outcome {
 };
 
 Outcome run_program(const fs::path &work) {
-  write_all(work / "in", "punkt.kld\n");
+  write_file(work / "in", "punkt.kld\n");
   pid_t pid = fork();
   if (pid == 0) {
     int in = open((work / "in").c_str(), O_RDONLY);
@@ -117,13 +109,13 @@ Outcome run_program(const fs::path &work) {
       kill(pid, SIGKILL);
       waitpid(pid, &status, 0);
       outcome.status = -2;
-      outcome.err = read_all(work / "err");
+      outcome.err = read_file(work / "err");
       return outcome;
     }
     usleep(1000);
   }
   outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  outcome.err = read_all(work / "err");
+  outcome.err = read_file(work / "err");
   return outcome;
 }
 
@@ -137,7 +129,7 @@ TEST(RandomInput, EndsWithSuccessOrADiagnostic) {
     std::string bytes =
         round % 5 == 4 ? random_file(random) : damaged_file(random);
     fs::remove(work / "Punktvaegten.dat");
-    write_all(work / "punkt.kld", bytes);
+    write_file(work / "punkt.kld", bytes);
     Outcome outcome = run_program(work);
     SCOPED_TRACE("round " + std::to_string(round));
     if (outcome.status >= 0 && outcome.status <= 12) {
@@ -150,10 +142,10 @@ TEST(RandomInput, EndsWithSuccessOrADiagnostic) {
     EXPECT_EQ(outcome.err.find("Sanitizer"), std::string::npos) << outcome.err;
     EXPECT_EQ(outcome.err.find("runtime error"), std::string::npos)
         << outcome.err;
-    EXPECT_TRUE(read_all(work / "punkt.kld") == bytes)
+    EXPECT_TRUE(read_file(work / "punkt.kld") == bytes)
         << "the point-source file was changed";
     if (HasFailure()) {
-      write_all(work / "failing.kld", bytes);
+      write_file(work / "failing.kld", bytes);
       FAIL() << "input kept in " << (work / "failing.kld");
     }
   }
@@ -171,10 +163,6 @@ TEST(RandomInput, EndsWithSuccessOrADiagnostic) {
 // Usage: random_input_test --binary PROGRAM
 int main(int argc, char **argv) {
   testing::InitGoogleTest(&argc, argv);
-  for (int i = 1; i + 1 < argc; ++i) {
-    if (std::string{argv[i]} == "--binary") {
-      binary_path = fs::absolute(argv[i + 1]).string();
-    }
-  }
+  binary_path = test_files::binary_option(argc, argv);
   return RUN_ALL_TESTS();
 }
