@@ -43,20 +43,12 @@ int run_with_output(const fs::path &work, Output output) {
   }
   pid_t pid = fork();
   if (pid == 0) {
-    int in = open((work / "in").c_str(), O_RDONLY);
     int out = output == Output::full_device ? open("/dev/full", O_WRONLY)
                                             : pipe_ends[1];
-    int err = open((work / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (output == Output::closed_pipe) {
       close(pipe_ends[0]);
     }
-    if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 ||
-        dup2(err, 2) < 0 || chdir(work.c_str()) != 0) {
-      _exit(125);
-    }
-    char *const argv[] = {const_cast<char *>(binary_path.c_str()), nullptr};
-    execv(binary_path.c_str(), argv);
-    _exit(127);
+    test_files::exec_program(binary_path, work, out);
   }
   if (output == Output::closed_pipe) {
     // Nobody reads: both ends are closed here before the program writes.

@@ -90,16 +90,7 @@ Outcome run_program(const fs::path &work) {
   write_file(work / "in", "punkt.kld\n");
   pid_t pid = fork();
   if (pid == 0) {
-    int in = open((work / "in").c_str(), O_RDONLY);
-    int out = open("/dev/null", O_WRONLY);
-    int err = open((work / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 ||
-        dup2(err, 2) < 0 || chdir(work.c_str()) != 0) {
-      _exit(125);
-    }
-    char *const argv[] = {const_cast<char *>(binary_path.c_str()), nullptr};
-    execv(binary_path.c_str(), argv);
-    _exit(127);
+    test_files::exec_program(binary_path, work, open("/dev/null", O_WRONLY));
   }
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   int status = 0;
