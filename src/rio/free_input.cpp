@@ -286,8 +286,8 @@ std::string_view read_delimited(FreeRead &read) {
   }
 }
 
-void take_value(FreeRead &read, const ItemDescriptor &item, bool after_count,
-                std::int64_t keep_count);
+[[gnu::noinline]] void take_value(FreeRead &read, const ItemDescriptor &item,
+                                  bool after_count, std::int64_t keep_count);
 
 // The repeat count r has been read and the cursor is past its asterisk.
 void take_after_count(FreeRead &read, const ItemDescriptor &item,
@@ -382,6 +382,64 @@ void take_repeated(FreeRead &read, const ItemDescriptor &item) {
   }
 }
 
+// Bytes that may begin a value the plain path below can take: anything but
+// a slash, a delimiter, an opening parenthesis or an asterisk (blanks, TABs
+// and commas never get there).
+constexpr std::array<bool, 256> begins_plain_value = [] {
+  std::array<bool, 256> begins{};
+  begins.fill(true);
+  begins['/'] = false;
+  begins['\''] = false;
+  begins['"'] = false;
+  begins['('] = false;
+  begins['*'] = false;
+  return begins;
+}();
+
+// The usual value, taken without the general machinery: an undelimited value
+// wholly in the current piece that is not a repeat count, or a delimited
+// character value closed in the current piece with no doubled delimiter.
+// Returns false, having changed nothing, when the value needs take_value.
+bool take_plain_value(FreeRead &read, const ItemDescriptor &item) {
+  const char *p = read.record;
+  const std::size_t n = read.length;
+  const std::size_t start = read.cursor;
+  const char c = p[start];
+  if (begins_plain_value[static_cast<unsigned char>(c)]) {
+    const std::size_t end = find_value_stop(p, start, n);
+    if (end == n ? !read.complete : p[end] == '*') {
+      return false;
+    }
+    const ValueText value{
+        {p + start, end - start}, current_record(read), start};
+    if (item.kind == ItemKind::character) {
+      assign_character(item, value.text);
+    } else {
+      assign_numeric(read, item, value);
+    }
+    read.cursor = end;
+    read.comma_null = false;
+    return true;
+  }
+  if ((c == '\'' || c == '"') && item.kind == ItemKind::character) {
+    const char *text = p + start + 1;
+    const auto *close =
+        static_cast<const char *>(std::memchr(text, c, n - start - 1));
+    if (close == nullptr) {
+      return false;
+    }
+    const std::size_t after = static_cast<std::size_t>(close - p) + 1;
+    if (after == n ? !read.complete : p[after] == c) {
+      return false;
+    }
+    assign_character(item, {text, static_cast<std::size_t>(close - text)});
+    read.cursor = after;
+    read.comma_null = false;
+    return true;
+  }
+  return false;
+}
+
 void settle_item(FreeRead &read, const ItemDescriptor &item) {
   for (;;) {
     if (read.slash_seen) {
@@ -407,7 +465,9 @@ void settle_item(FreeRead &read, const ItemDescriptor &item) {
       read.comma_null = true;
       continue;
     }
-    take_value(read, item, false, 1);
+    if (!take_plain_value(read, item)) {
+      take_value(read, item, false, 1);
+    }
     return;
   }
 }
