@@ -13,6 +13,23 @@
 
 namespace rio {
 
+// The searches below may read the sixteen bytes from any position they
+// examine, even past length: they serve records in a transfer buffer, which
+// has that much slack after its end.
+
+#if defined(__SSE2__)
+// Bit i set when bytes[at + i] is one of the searched bytes, i < 16.
+template <char... Searched>
+unsigned block_hits(const char *bytes, std::size_t at) noexcept {
+  const __m128i block =
+      _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + at));
+  __m128i hits = _mm_setzero_si128();
+  ((hits = _mm_or_si128(hits, _mm_cmpeq_epi8(block, _mm_set1_epi8(Searched)))),
+   ...);
+  return static_cast<unsigned>(_mm_movemask_epi8(hits));
+}
+#endif
+
 // Index of the first byte at or after at that is neither a blank nor a TAB,
 // or length.
 //   "   12" from 0 -> 3      "\t 7" from 0 -> 2      "  " from 0 -> 2
@@ -21,51 +38,21 @@ inline std::size_t skip_blanks(const char *bytes, std::size_t at,
 #if defined(__SSE2__)
   // Subtle: a run of blanks mostly ends within the first sixteen bytes, so
   // its end is found without a branch that depends on its length.
-  const __m128i blank = _mm_set1_epi8(' ');
-  const __m128i tab = _mm_set1_epi8('\t');
-  for (; at + 16 <= length; at += 16) {
-    __m128i block =
-        _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + at));
-    unsigned others =
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
-            _mm_cmpeq_epi8(block, blank), _mm_cmpeq_epi8(block, tab)))) ^
-        0xFFFFU;
+  for (; at < length; at += 16) {
+    const unsigned others = block_hits<' ', '\t'>(bytes, at) ^ 0xFFFFU;
     if (others != 0) {
-      return at + static_cast<std::size_t>(std::countr_zero(others));
+      const std::size_t found =
+          at + static_cast<std::size_t>(std::countr_zero(others));
+      return found < length ? found : length;
     }
   }
-#endif
+  return length;
+#else
   while (at < length && (bytes[at] == ' ' || bytes[at] == '\t')) {
     ++at;
   }
   return at;
-}
-
-// The first carriage return or line feed in bytes[0 .. length), or nullptr.
-//   "ab\r\n" -> bytes + 2     "ab\n" -> bytes + 2     "ab" -> nullptr
-inline const char *find_line_end(const char *bytes,
-                                 std::size_t length) noexcept {
-  std::size_t at = 0;
-#if defined(__SSE2__)
-  // Sixteen bytes a step, both terminators compared in one pass.
-  const __m128i lf = _mm_set1_epi8('\n');
-  const __m128i cr = _mm_set1_epi8('\r');
-  for (; at + 16 <= length; at += 16) {
-    __m128i block =
-        _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + at));
-    int hits = _mm_movemask_epi8(
-        _mm_or_si128(_mm_cmpeq_epi8(block, lf), _mm_cmpeq_epi8(block, cr)));
-    if (hits != 0) {
-      return bytes + at + std::countr_zero(static_cast<unsigned>(hits));
-    }
-  }
 #endif
-  for (; at < length; ++at) {
-    if (bytes[at] == '\n' || bytes[at] == '\r') {
-      return bytes + at;
-    }
-  }
-  return nullptr;
 }
 
 // Index of the first blank, TAB, comma, slash or asterisk at or after at, or
@@ -74,26 +61,16 @@ inline const char *find_line_end(const char *bytes,
 inline std::size_t find_value_stop(const char *bytes, std::size_t at,
                                    std::size_t length) noexcept {
 #if defined(__SSE2__)
-  const __m128i blank = _mm_set1_epi8(' ');
-  const __m128i tab = _mm_set1_epi8('\t');
-  const __m128i comma = _mm_set1_epi8(',');
-  const __m128i slash = _mm_set1_epi8('/');
-  const __m128i asterisk = _mm_set1_epi8('*');
-  for (; at + 16 <= length; at += 16) {
-    __m128i block =
-        _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + at));
-    __m128i hits = _mm_or_si128(
-        _mm_or_si128(_mm_cmpeq_epi8(block, blank), _mm_cmpeq_epi8(block, tab)),
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, comma),
-                                  _mm_cmpeq_epi8(block, slash)),
-                     _mm_cmpeq_epi8(block, asterisk)));
-    int mask = _mm_movemask_epi8(hits);
-    if (mask != 0) {
-      return at + static_cast<std::size_t>(
-                      std::countr_zero(static_cast<unsigned>(mask)));
+  for (; at < length; at += 16) {
+    const unsigned hits = block_hits<' ', '\t', ',', '/', '*'>(bytes, at);
+    if (hits != 0) {
+      const std::size_t found =
+          at + static_cast<std::size_t>(std::countr_zero(hits));
+      return found < length ? found : length;
     }
   }
-#endif
+  return length;
+#else
   for (; at < length; ++at) {
     char c = bytes[at];
     if (c == ' ' || c == '\t' || c == ',' || c == '/' || c == '*') {
@@ -101,6 +78,7 @@ inline std::size_t find_value_stop(const char *bytes, std::size_t at,
     }
   }
   return at;
+#endif
 }
 
 // Sets bit i of bits (64 to a word, lowest bit first) when bytes[i] is a

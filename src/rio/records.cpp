@@ -57,7 +57,7 @@ Piece scan_piece(Unit &unit) {
 Piece read_console_piece(Unit &unit) {
   TransferBuffer &b = unit.buffer;
   if (!b.data) {
-    b.data = std::make_unique<char[]>(transfer_buffer_size);
+    b.data = allocate_transfer_buffer();
   }
   std::memset(b.data.get(), ' ', transfer_buffer_size);
   sys::LineResult got = sys::read_line(b.data.get(), transfer_buffer_size - 1);

@@ -9,8 +9,17 @@ namespace rio {
 
 inline constexpr std::size_t transfer_buffer_size = 8192;
 
+// Bytes after the buffer that may be read but are never filled, so that a
+// record anywhere in the buffer can be searched sixteen bytes at a time.
+inline constexpr std::size_t transfer_buffer_slack = 16;
+
+// Storage for a transfer buffer and its slack, every byte zero.
+inline std::unique_ptr<char[]> allocate_transfer_buffer() {
+  return std::make_unique<char[]>(transfer_buffer_size + transfer_buffer_slack);
+}
+
 struct TransferBuffer {
-  std::unique_ptr<char[]> data; // transfer_buffer_size bytes while open
+  std::unique_ptr<char[]> data; // from allocate_transfer_buffer while open
   std::size_t valid{0};         // bytes of file content, or output not written
   std::size_t cursor{0};        // next byte to examine (input)
   bool dirty{false};            // holds output not yet written

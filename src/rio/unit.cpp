@@ -99,7 +99,7 @@ void open_named_file(Unit &unit) {
   unit.handle = opened.handle;
   unit.file_kind = sys::file_kind(unit.handle);
   unit.buffer = TransferBuffer{};
-  unit.buffer.data = std::make_unique<char[]>(transfer_buffer_size);
+  unit.buffer.data = allocate_transfer_buffer();
   unit.end_of_data = 0;
   unit.end_of_data_set = false;
   unit.record_complete = true;
