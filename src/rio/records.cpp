@@ -40,19 +40,6 @@ bool fill_buffer(Unit &unit) {
   return got.count > 0;
 }
 
-// The piece from the cursor up to the first CR or LF, or to the end of the
-// data when neither is there.
-Piece scan_piece(Unit &unit) {
-  TransferBuffer &b = unit.buffer;
-  const char *start = b.data.get() + b.cursor;
-  std::size_t stop = next_marked(b.line_ends, b.cursor, b.valid);
-  std::size_t length = stop - b.cursor;
-  bool complete = stop < b.valid || b.end_of_file;
-  b.cursor = stop;
-  unit.record_complete = complete;
-  return {start, length, complete};
-}
-
 // One line of standard input into the buffer.
 Piece read_console_piece(Unit &unit) {
   TransferBuffer &b = unit.buffer;
@@ -174,7 +161,7 @@ void put_file_bytes(Unit &unit, const char *bytes, std::size_t length) {
 
 } // namespace
 
-Piece fetch_record(Unit &unit) {
+Piece fetch_record_from_medium(Unit &unit) {
   if (unit.standard == StandardStream::input) {
     return read_console_piece(unit);
   }
@@ -182,7 +169,7 @@ Piece fetch_record(Unit &unit) {
   if (b.cursor == b.valid && !fill_buffer(unit)) {
     report_end_of_file(unit);
   }
-  return scan_piece(unit);
+  return piece_at_cursor(unit);
 }
 
 Piece fetch_record_piece(Unit &unit) {
@@ -193,10 +180,10 @@ Piece fetch_record_piece(Unit &unit) {
     unit.record_complete = true;
     return {unit.buffer.data.get(), 0, true};
   }
-  return scan_piece(unit);
+  return piece_at_cursor(unit);
 }
 
-void finish_record(Unit &unit) {
+void skip_rest_of_record(Unit &unit) {
   if (unit.standard == StandardStream::input) {
     while (!unit.record_complete) {
       read_console_piece(unit);
@@ -204,16 +191,7 @@ void finish_record(Unit &unit) {
     return;
   }
   TransferBuffer &b = unit.buffer;
-  // Subtle: most records end in CR LF or LF right at the cursor; only a lone
-  // CR or a record left unread needs the search for the next LF.
-  const char *at = b.data.get() + b.cursor;
-  std::size_t left = b.valid - b.cursor;
-  if (left >= 2 && at[0] == '\r' && at[1] == '\n') {
-    b.cursor += 2;
-    unit.record_complete = true;
-    return;
-  }
-  if (left >= 1 && at[0] == '\n') {
+  if (b.cursor < b.valid && b.data[b.cursor] == '\n') {
     b.cursor += 1;
     unit.record_complete = true;
     return;

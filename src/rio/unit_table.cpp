@@ -9,15 +9,8 @@
 namespace rio {
 namespace {
 
-struct UnitTable {
-  std::unique_ptr<Unit> direct[100];
-  // Numbers of 100 and more, in order of first use.
-  std::forward_list<Unit> others;
-};
-
-UnitTable unit_table;
-
-UnitTable &table() { return unit_table; }
+// Numbers of 100 and more, in order of first use.
+std::forward_list<Unit> other_unit_records;
 
 void give_defaults(Unit &unit) {
   switch (unit.number) {
@@ -41,10 +34,11 @@ void give_defaults(Unit &unit) {
 
 } // namespace
 
-Unit &unit_record(std::int32_t number) {
-  UnitTable &t = table();
-  if (number >= 0 && number < 100) {
-    std::unique_ptr<Unit> &slot = t.direct[number];
+std::unique_ptr<Unit> direct_unit_records[direct_unit_count];
+
+Unit &make_or_find_unit_record(std::int32_t number) {
+  if (number >= 0 && number < direct_unit_count) {
+    std::unique_ptr<Unit> &slot = direct_unit_records[number];
     if (!slot) {
       slot = std::make_unique<Unit>();
       slot->number = number;
@@ -52,13 +46,14 @@ Unit &unit_record(std::int32_t number) {
     }
     return *slot;
   }
-  auto before = t.others.before_begin();
-  for (auto it = t.others.begin(); it != t.others.end(); before = it++) {
+  auto before = other_unit_records.before_begin();
+  for (auto it = other_unit_records.begin(); it != other_unit_records.end();
+       before = it++) {
     if (it->number == number) {
       return *it;
     }
   }
-  Unit &unit = *t.others.emplace_after(before);
+  Unit &unit = *other_unit_records.emplace_after(before);
   unit.number = number;
   return unit;
 }
@@ -69,14 +64,13 @@ std::int32_t console_unit(Direction direction) {
 }
 
 void close_all_units(int line) {
-  UnitTable &t = table();
-  for (std::unique_ptr<Unit> &slot : t.direct) {
+  for (std::unique_ptr<Unit> &slot : direct_unit_records) {
     if (slot && slot->state == UnitState::open &&
         slot->standard == StandardStream::none) {
       disconnect_unit(slot->number, line);
     }
   }
-  for (Unit &unit : t.others) {
+  for (Unit &unit : other_unit_records) {
     if (unit.state == UnitState::open) {
       disconnect_unit(unit.number, line);
     }

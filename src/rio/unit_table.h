@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "rio/unit.h"
 
@@ -12,9 +13,25 @@ inline constexpr std::int32_t console_input_unit = 5;
 inline constexpr std::int32_t console_output_unit = 6;
 inline constexpr std::int32_t error_unit = 0;
 
+inline constexpr std::int32_t direct_unit_count = 100;
+
+// The records of units 0 to 99 by number; a slot is empty until the unit is
+// first used.
+extern std::unique_ptr<Unit> direct_unit_records[direct_unit_count];
+
+// The unit record of a number with no record yet, or of 100 and more.
+Unit &make_or_find_unit_record(std::int32_t number);
+
 // The unit record of the number, created (every field zero) on first use;
 // units 5, 6 and 0 are created as the standard streams.
-Unit &unit_record(std::int32_t number);
+inline Unit &unit_record(std::int32_t number) {
+  if (number >= 0 && number < direct_unit_count) {
+    if (Unit *unit = direct_unit_records[number].get()) {
+      return *unit;
+    }
+  }
+  return make_or_find_unit_record(number);
+}
 
 // The unit a console statement uses: 5 for a read, 6 for a write.
 std::int32_t console_unit(Direction direction);
