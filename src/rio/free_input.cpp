@@ -123,8 +123,9 @@ void assign_character(const ItemDescriptor &item, std::string_view text) {
 }
 
 // Stores a numeric text into an integer or real item.
-void assign_numeric(const FreeRead &read, const ItemDescriptor &item,
-                    const ValueText &value) {
+[[gnu::always_inline]] inline void assign_numeric(const FreeRead &read,
+                                                  const ItemDescriptor &item,
+                                                  const ValueText &value) {
   if (item.kind == ItemKind::integer) {
     std::int32_t number = integer_value(read, value);
     std::memcpy(item.address, &number, sizeof number);
