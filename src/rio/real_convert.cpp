@@ -2,7 +2,9 @@
 // IEEE single, scaling in IEEE double with the power and block tables.
 #include "rio/real_convert.h"
 
+#include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 
 #include "rio/power_tables.h"
@@ -33,6 +35,20 @@ constexpr double underflow_threshold =
 // m = E - i + 56 puts 10^(E - i) = 10^j * 10^(14k - 56) with m = 14k + j.
 constexpr std::int32_t block_offset = 56;
 constexpr std::int32_t block_step = 14;
+
+// The two factors for each m = 14k + j (k 0 .. 6), looked up together.
+struct ScaleFactors {
+  double power; // power_table[m % 14]
+  double block; // block_table[m / 14]
+};
+
+constexpr auto scale_factors = [] {
+  std::array<ScaleFactors, 7 * block_step> factors{};
+  for (std::size_t m = 0; m < factors.size(); ++m) {
+    factors[m] = {power_table[m % block_step], block_table[m / block_step]};
+  }
+  return factors;
+}();
 
 RealResult stored(std::uint32_t bits) noexcept {
   return RealResult{bits, RealOutcome::stored};
@@ -87,8 +103,9 @@ RealResult convert_real(const RealScan &scan) noexcept {
   // and j 0 .. 13. c has at most ten digits and is exact in a double; each
   // product is rounded on its own (no fused multiply-add).
   const std::int32_t m = e - i + block_offset;
-  const double scaled = static_cast<double>(c) * power_table[m % block_step];
-  const double t = scaled * block_table[m / block_step];
+  const ScaleFactors &factors = scale_factors[static_cast<std::size_t>(m)];
+  const double scaled = static_cast<double>(c) * factors.power;
+  const double t = scaled * factors.block;
 
   if (t > overflow_threshold) {
     return out_of_range();
