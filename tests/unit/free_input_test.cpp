@@ -235,6 +235,16 @@ const std::vector<ValueCase> &value_cases() {
        {integer(1), chars("A"), real(2), untouched, integer(42)}},
       {"1/ 2 3 4\n", "irrr", {integer(1), untouched, untouched, untouched}},
       {"1 A\n/\n", "icrr", {integer(1), chars("A"), untouched, untouched}},
+      // A last value at the end of the data, in a buffer whose earlier fill
+      // left digits after it.
+      {"7 " + std::string(8189, '9') + "\n42",
+       "i|i",
+       {integer(7), integer(42)},
+       "\"42\" at the end of the data, after a full buffer of digits"},
+      {"7 " + std::string(8189, '9') + "\n4.5",
+       "i|r",
+       {integer(7), real(4.5f)},
+       "\"4.5\" at the end of the data, after a full buffer of digits"},
       // Repeat counts.
       {"3*x.kld\n", "C", {chars("x.kld")}},
       {"a*b\n", "C", {chars("a*b")}},
