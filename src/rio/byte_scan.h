@@ -17,52 +17,25 @@ namespace rio {
 // examine, even past length: they serve records in a transfer buffer, which
 // has that much slack after its end.
 
+// Index of the first byte at or after at that is (Wanted true) or is not
+// (Wanted false) one of the Listed bytes, or length.
+template <bool Wanted, char... Listed>
+std::size_t find_first(const char *bytes, std::size_t at,
+                       std::size_t length) noexcept {
 #if defined(__SSE2__)
-// Bit i set when bytes[at + i] is one of the searched bytes, i < 16.
-template <char... Searched>
-unsigned block_hits(const char *bytes, std::size_t at) noexcept {
-  const __m128i block =
-      _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + at));
-  __m128i hits = _mm_setzero_si128();
-  ((hits = _mm_or_si128(hits, _mm_cmpeq_epi8(block, _mm_set1_epi8(Searched)))),
-   ...);
-  return static_cast<unsigned>(_mm_movemask_epi8(hits));
-}
-#endif
-
-// Index of the first byte at or after at that is neither a blank nor a TAB,
-// or length.
-//   "   12" from 0 -> 3      "\t 7" from 0 -> 2      "  " from 0 -> 2
-inline std::size_t skip_blanks(const char *bytes, std::size_t at,
-                               std::size_t length) noexcept {
-#if defined(__SSE2__)
-  // Subtle: a run of blanks mostly ends within the first sixteen bytes, so
-  // its end is found without a branch that depends on its length.
+  // Subtle: the run mostly ends within the first sixteen bytes, so its end is
+  // found without a branch that depends on its length.
   for (; at < length; at += 16) {
-    const unsigned others = block_hits<' ', '\t'>(bytes, at) ^ 0xFFFFU;
-    if (others != 0) {
-      const std::size_t found =
-          at + static_cast<std::size_t>(std::countr_zero(others));
-      return found < length ? found : length;
+    const __m128i block =
+        _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + at));
+    __m128i listed = _mm_setzero_si128();
+    ((listed =
+          _mm_or_si128(listed, _mm_cmpeq_epi8(block, _mm_set1_epi8(Listed)))),
+     ...);
+    unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(listed));
+    if constexpr (!Wanted) {
+      hits ^= 0xFFFFU;
     }
-  }
-  return length;
-#else
-  while (at < length && (bytes[at] == ' ' || bytes[at] == '\t')) {
-    ++at;
-  }
-  return at;
-#endif
-}
-
-// Index of the first blank, TAB, comma, slash or asterisk at or after at, or
-// length: where an undelimited value ends or a repeat count does.
-//   "12.5, 3" from 0 -> 4     "2*7" from 0 -> 1     "12" from 0 -> 2
-inline std::size_t find_value_stop(const char *bytes, std::size_t at,
-                                   std::size_t length) noexcept {
-#if defined(__SSE2__)
-  for (; at < length; at += 16) {
-    const unsigned hits = block_hits<' ', '\t', ',', '/', '*'>(bytes, at);
     if (hits != 0) {
       const std::size_t found =
           at + static_cast<std::size_t>(std::countr_zero(hits));
@@ -72,13 +45,28 @@ inline std::size_t find_value_stop(const char *bytes, std::size_t at,
   return length;
 #else
   for (; at < length; ++at) {
-    char c = bytes[at];
-    if (c == ' ' || c == '\t' || c == ',' || c == '/' || c == '*') {
+    if (((bytes[at] == Listed) || ...) == Wanted) {
       return at;
     }
   }
-  return at;
+  return length;
 #endif
+}
+
+// Index of the first byte at or after at that is neither a blank nor a TAB,
+// or length.
+//   "   12" from 0 -> 3      "\t 7" from 0 -> 2      "  " from 0 -> 2
+inline std::size_t skip_blanks(const char *bytes, std::size_t at,
+                               std::size_t length) noexcept {
+  return find_first<false, ' ', '\t'>(bytes, at, length);
+}
+
+// Index of the first blank, TAB, comma, slash or asterisk at or after at, or
+// length: where an undelimited value ends or a repeat count does.
+//   "12.5, 3" from 0 -> 4     "2*7" from 0 -> 1     "12" from 0 -> 2
+inline std::size_t find_value_stop(const char *bytes, std::size_t at,
+                                   std::size_t length) noexcept {
+  return find_first<true, ' ', '\t', ',', '/', '*'>(bytes, at, length);
 }
 
 // Sets bit i of bits (64 to a word, lowest bit first) when bytes[i] is a

@@ -16,7 +16,8 @@
 namespace rio {
 namespace {
 
-enum CharClass : unsigned char { ordinary, separator, asterisk };
+// opener: a byte that starts a delimited value or a complex constant.
+enum CharClass : unsigned char { ordinary, separator, asterisk, opener };
 
 constexpr std::array<unsigned char, 256> char_classes = [] {
   std::array<unsigned char, 256> classes{};
@@ -25,6 +26,9 @@ constexpr std::array<unsigned char, 256> char_classes = [] {
   classes[','] = separator;
   classes['/'] = separator;
   classes['*'] = asterisk;
+  classes['\''] = opener;
+  classes['"'] = opener;
+  classes['('] = opener;
   return classes;
 }();
 
@@ -383,20 +387,6 @@ void take_repeated(FreeRead &read, const ItemDescriptor &item) {
   }
 }
 
-// Bytes that may begin a value the plain path below can take: anything but
-// a slash, a delimiter, an opening parenthesis or an asterisk (blanks, TABs
-// and commas never get there).
-constexpr std::array<bool, 256> begins_plain_value = [] {
-  std::array<bool, 256> begins{};
-  begins.fill(true);
-  begins['/'] = false;
-  begins['\''] = false;
-  begins['"'] = false;
-  begins['('] = false;
-  begins['*'] = false;
-  return begins;
-}();
-
 // The usual value, taken without the general machinery: an undelimited value
 // wholly in the current piece that is not a repeat count, or a delimited
 // character value closed in the current piece with no doubled delimiter.
@@ -406,7 +396,9 @@ bool take_plain_value(FreeRead &read, const ItemDescriptor &item) {
   const std::size_t n = read.length;
   const std::size_t start = read.cursor;
   const char c = p[start];
-  if (begins_plain_value[static_cast<unsigned char>(c)]) {
+  // Subtle: blanks, TABs and commas never get here, so an ordinary byte is
+  // anything but a slash, an asterisk or an opener.
+  if (char_classes[static_cast<unsigned char>(c)] == ordinary) {
     const std::size_t end = find_value_stop(p, start, n);
     if (end == n ? !read.complete : p[end] == '*') {
       return false;
