@@ -21,6 +21,10 @@
 #                   default <repo>/build/bench/punktvaegten)
 #   --floor PATH    floor program       (env PV_FLOOR,
 #                   default <repo>/build/bench/bench/floor)
+#   --baseline PATH another build of the program, timed in the same rounds
+#                   (env PV_BASELINE); adds its MB/s and the median time
+#                   ratio program/baseline: the way to compare two builds,
+#                   since whole runs drift between invocations of the script
 #   --peak-rss PATH wait4-based runner  (env PV_PEAK_RSS,
 #                   default <repo>/build/bench/bench/peak_rss; when it is
 #                   missing, GNU /usr/bin/time is used if installed)
@@ -41,6 +45,7 @@ repo_root=$(cd "$script_dir/.." && pwd)
 
 program=${PV_PROGRAM:-$repo_root/build/bench/punktvaegten}
 floor=${PV_FLOOR:-$repo_root/build/bench/bench/floor}
+baseline=${PV_BASELINE:-}
 peak_rss=${PV_PEAK_RSS:-$repo_root/build/bench/bench/peak_rss}
 bench_dir=${PV_BENCH_DIR:-/tmp/pv-bench}
 sizes=${PV_BENCH_SIZES:-"10M 100M 1G"}
@@ -58,6 +63,7 @@ while (($# > 0)); do
   case $1 in
   --program) program=$2; shift 2 ;;
   --floor) floor=$2; shift 2 ;;
+  --baseline) baseline=$2; shift 2 ;;
   --peak-rss) peak_rss=$2; shift 2 ;;
   --dir) bench_dir=$2; shift 2 ;;
   --sizes) sizes=$2; shift 2 ;;
@@ -77,6 +83,7 @@ die() {
 [[ $rounds =~ ^[1-9][0-9]*$ ]] || die "--rounds must be a positive integer"
 [[ -x $program ]] || die "program not found or not executable: $program"
 [[ -x $floor ]] || die "floor not found or not executable: $floor"
+[[ -z $baseline || -x $baseline ]] || die "baseline not found or not executable: $baseline"
 command -v python3 >/dev/null || die "python3 is needed for the generator"
 
 # How one run is measured: peak_rss when built, else GNU time.
@@ -127,10 +134,12 @@ median() {
   }'
 }
 
+# run_program NAME REPORT [PROGRAM]: the program (or another build of it)
+# with the file name on standard input.
 run_program() {
-  local name=$1 out=$2
+  local name=$1 out=$2 binary=${3:-$program}
   rm -f "$work_dir/Punktvaegten.dat" "$out"
-  (cd "$work_dir" && printf "'%s'\n" "$name" | measure "$out" "$program" >/dev/null 2>&1) || true
+  (cd "$work_dir" && printf "'%s'\n" "$name" | measure "$out" "$binary" >/dev/null 2>&1) || true
 }
 
 run_floor() {
@@ -142,7 +151,12 @@ run_floor() {
 gen_flags=()
 [[ $line_ends == lf ]] && gen_flags+=(--lf)
 
-printf '%-6s %10s %12s %12s %8s %14s\n' size file_MB prog_MB/s floor_MB/s ratio prog_peak_KB >"$report"
+if [[ -n $baseline ]]; then
+  printf '%-6s %10s %12s %12s %8s %14s %12s %10s\n' size file_MB prog_MB/s floor_MB/s ratio \
+    prog_peak_KB base_MB/s prog/base >"$report"
+else
+  printf '%-6s %10s %12s %12s %8s %14s\n' size file_MB prog_MB/s floor_MB/s ratio prog_peak_KB >"$report"
+fi
 cat "$report"
 for size in $sizes; do
   file=$bench_dir/pv-$size-s$seed-$line_ends.kld
@@ -159,18 +173,22 @@ for size in $sizes; do
 
   cat "$file" >/dev/null # warm the page cache
 
-  prog_rates=() floor_rates=() ratios=() peak=0 bad_status="" no_result=0
+  prog_rates=() floor_rates=() ratios=() base_rates=() base_ratios=()
+  peak=0 bad_status="" no_result=0
+  runs=(program floor)
+  [[ -z $baseline ]] || runs+=(baseline)
   for ((r = 1; r <= rounds; r++)); do
-    # Alternate which one goes first, so a drift favours neither.
-    if ((r % 2)); then
-      run_program "$name" "$work_dir/prog.rep"
-      [[ -f $work_dir/Punktvaegten.dat ]] || no_result=$((no_result + 1))
-      run_floor "$name" "$work_dir/floor.rep"
-    else
-      run_floor "$name" "$work_dir/floor.rep"
-      run_program "$name" "$work_dir/prog.rep"
-      [[ -f $work_dir/Punktvaegten.dat ]] || no_result=$((no_result + 1))
-    fi
+    # Rotate which one goes first, so a drift favours none.
+    for ((k = 0; k < ${#runs[@]}; k++)); do
+      case ${runs[(r + k) % ${#runs[@]}]} in
+      program)
+        run_program "$name" "$work_dir/prog.rep"
+        [[ -f $work_dir/Punktvaegten.dat ]] || no_result=$((no_result + 1))
+        ;;
+      floor) run_floor "$name" "$work_dir/floor.rep" ;;
+      baseline) run_program "$name" "$work_dir/base.rep" "$baseline" ;;
+      esac
+    done
     [[ -s $work_dir/prog.rep ]] || die "$size: no measurement of the program (see above)"
     [[ -s $work_dir/floor.rep ]] || die "$size: no measurement of the floor (see above)"
     read -r ps pk pst <"$work_dir/prog.rep"
@@ -184,15 +202,29 @@ for size in $sizes; do
     floor_rates+=("$(awk -v b="$bytes" -v s="$fs" 'BEGIN { printf "%.6f", b / 1e6 / s }')")
     ratios+=("$(awk -v p="$ps" -v f="$fs" 'BEGIN { printf "%.6f", p / f }')")
     ((pk > peak)) && peak=$pk
+    if [[ -n $baseline ]]; then
+      [[ -s $work_dir/base.rep ]] || die "$size: no measurement of the baseline (see above)"
+      read -r bs bk bst <"$work_dir/base.rep"
+      printf '%s\t%s\t%s\t%d\tbaseline\t%s\t%s\t%s\n' "$now" "$size" "$bytes" "$r" "$bs" "$bk" "$bst" >>"$rounds_file"
+      [[ $bst == 0 ]] || bad_status="$bad_status baseline:$bst"
+      base_rates+=("$(awk -v b="$bytes" -v s="$bs" 'BEGIN { printf "%.6f", b / 1e6 / s }')")
+      base_ratios+=("$(awk -v p="$ps" -v q="$bs" 'BEGIN { printf "%.6f", p / q }')")
+    fi
   done
 
   prog_med=$(printf '%s\n' "${prog_rates[@]}" | median)
   floor_med=$(printf '%s\n' "${floor_rates[@]}" | median)
   ratio_med=$(printf '%s\n' "${ratios[@]}" | median)
-  printf '%-6s %10.1f %12.1f %12.1f %8.2f %14d\n' "$size" \
-    "$(awk -v b="$bytes" 'BEGIN { print b / 1e6 }')" "$prog_med" "$floor_med" "$ratio_med" "$peak" |
-    tee -a "$report"
+  line=$(printf '%-6s %10.1f %12.1f %12.1f %8.2f %14d' "$size" \
+    "$(awk -v b="$bytes" 'BEGIN { print b / 1e6 }')" "$prog_med" "$floor_med" "$ratio_med" "$peak")
+  if [[ -n $baseline ]]; then
+    base_med=$(printf '%s\n' "${base_rates[@]}" | median)
+    base_ratio_med=$(printf '%s\n' "${base_ratios[@]}" | median)
+    line+=$(printf ' %12.1f %10.3f' "$base_med" "$base_ratio_med")
+  fi
+  printf '%s\n' "$line" | tee -a "$report"
   [[ -z $bad_status ]] || echo "run_scale: $size: non-zero exit status:$bad_status" >&2
   ((no_result == 0)) || echo "run_scale: $size: no Punktvaegten.dat after $no_result of $rounds program runs" >&2
 done
 echo "ratio = program time / floor time (median of the rounds); peak = max over rounds" | tee -a "$report"
+[[ -z $baseline ]] || echo "prog/base = program time / baseline time (median of the rounds)" | tee -a "$report"
