@@ -38,21 +38,21 @@ int run_with_output(const fs::path &work, Output output) {
   write_file(work / "punkt.kld", source_file);
   write_file(work / "in", "punkt.kld\n");
   int pipe_ends[2] = {-1, -1};
-  if (output == Output::closed_pipe && pipe(pipe_ends) != 0) {
-    return -3;
+  if (output == Output::closed_pipe) {
+    if (pipe(pipe_ends) != 0) {
+      return -3;
+    }
+    // Nobody reads: the read end is closed before the program exists, so
+    // no write of it can ever be taken.
+    close(pipe_ends[0]);
   }
   pid_t pid = fork();
   if (pid == 0) {
     int out = output == Output::full_device ? open("/dev/full", O_WRONLY)
                                             : pipe_ends[1];
-    if (output == Output::closed_pipe) {
-      close(pipe_ends[0]);
-    }
     test_files::exec_program(binary_path, work, out);
   }
   if (output == Output::closed_pipe) {
-    // Nobody reads: both ends are closed here before the program writes.
-    close(pipe_ends[0]);
     close(pipe_ends[1]);
   }
   int status = 0;
