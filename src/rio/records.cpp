@@ -191,11 +191,6 @@ void skip_rest_of_record(Unit &unit) {
     return;
   }
   TransferBuffer &b = unit.buffer;
-  if (b.cursor < b.valid && b.data[b.cursor] == '\n') {
-    b.cursor += 1;
-    unit.record_complete = true;
-    return;
-  }
   for (;;) {
     const char *start = b.data.get() + b.cursor;
     const void *lf = std::memchr(start, '\n', b.valid - b.cursor);
