@@ -71,16 +71,19 @@ void read_source_blocks(benchmark::State &state) {
   float x = 0;
   float y = 0;
   float q = 0;
+  const rio::ItemDescriptor record_a_items[] = {
+      {rio::ItemKind::integer, 4, &inr},
+      {rio::ItemKind::character, 8, ch8},
+      {rio::ItemKind::real, 4, &x},
+      {rio::ItemKind::real, 4, &y}};
+  const rio::ItemDescriptor record_b_items[] = {{rio::ItemKind::real, 4, &q}};
   for (auto _ : state) {
     file.connect();
     for (int k = 0; k < blocks; ++k) {
       rio::FreeRead a = rio::begin_free_read(source_unit, 36);
-      rio::read_free_item(a, {rio::ItemKind::integer, 4, &inr, false});
-      rio::read_free_item(a, {rio::ItemKind::character, 8, ch8, false});
-      rio::read_free_item(a, {rio::ItemKind::real, 4, &x, false});
-      rio::read_free_item(a, {rio::ItemKind::real, 4, &y, true});
+      rio::read_free_items(a, record_a_items);
       rio::FreeRead b = rio::begin_free_read(source_unit, 37);
-      rio::read_free_item(b, {rio::ItemKind::real, 4, &q, true});
+      rio::read_free_items(b, record_b_items);
       rio::begin_formatted(source_unit, rio::Direction::input, skip_record,
                            false, 38);
       benchmark::DoNotOptimize(x + y + q);
@@ -130,11 +133,12 @@ void finish_long_records(benchmark::State &state) {
   }
   std::fclose(out);
   float q = 0;
+  const rio::ItemDescriptor q_items[] = {{rio::ItemKind::real, 4, &q}};
   for (auto _ : state) {
     rio::connect_unit(source_unit, path, "old", 32);
     for (int k = 0; k < records; ++k) {
       rio::FreeRead b = rio::begin_free_read(source_unit, 37);
-      rio::read_free_item(b, {rio::ItemKind::real, 4, &q, true});
+      rio::read_free_items(b, q_items);
     }
     rio::disconnect_unit(source_unit, 43);
   }

@@ -103,17 +103,17 @@ void skip_records(const rio::EncodedFormat &format, int line) {
   rio::begin_formatted(source_unit, rio::Direction::input, format, false, line);
 }
 
-rio::ItemDescriptor integer_item(std::int32_t &variable, bool last) {
-  return {rio::ItemKind::integer, sizeof variable, &variable, last};
+rio::ItemDescriptor integer_item(std::int32_t &variable) {
+  return {rio::ItemKind::integer, sizeof variable, &variable};
 }
 
-rio::ItemDescriptor real_item(float &variable, bool last) {
-  return {rio::ItemKind::real, sizeof variable, &variable, last};
+rio::ItemDescriptor real_item(float &variable) {
+  return {rio::ItemKind::real, sizeof variable, &variable};
 }
 
 template <std::size_t N>
-rio::ItemDescriptor character_item(char (&variable)[N], bool last) {
-  return {rio::ItemKind::character, N, variable, last};
+rio::ItemDescriptor character_item(char (&variable)[N]) {
+  return {rio::ItemKind::character, N, variable};
 }
 
 // The exact product of two singles (48 significant bits fit a double).
@@ -144,7 +144,8 @@ void main_procedure(Variables &v) {
   write_console(prompt_4_to_6, 24);
 
   rio::FreeRead name_read = rio::begin_free_read(console_in, 27);
-  rio::read_free_item(name_read, character_item(v.ch100, true));
+  const rio::ItemDescriptor name_items[] = {character_item(v.ch100)};
+  rio::read_free_items(name_read, name_items);
 
   v.xqsum = 0.0F; // line 29
   v.yqsum = 0.0F; // line 30
@@ -154,7 +155,8 @@ void main_procedure(Variables &v) {
   rio::connect_unit(source_unit, {v.ch100, sizeof v.ch100}, "old", 32);
 
   rio::FreeRead count_read = rio::begin_free_read(source_unit, 33);
-  rio::read_free_item(count_read, integer_item(v.n, true));
+  const rio::ItemDescriptor count_items[] = {integer_item(v.n)};
+  rio::read_free_items(count_read, count_items);
 
   skip_records(skip_header, 34);
 
@@ -163,15 +165,16 @@ void main_procedure(Variables &v) {
   // 32-bit counter it is).
   std::int32_t trips = v.n;
   v.i = 1;
+  const rio::ItemDescriptor block_a_items[] = {integer_item(v.inr),
+                                               character_item(v.ch8),
+                                               real_item(v.x), real_item(v.y)};
+  const rio::ItemDescriptor block_b_items[] = {real_item(v.q)};
   for (; trips > 0; --trips) {
     rio::FreeRead block_a = rio::begin_free_read(source_unit, 36);
-    rio::read_free_item(block_a, integer_item(v.inr, false));
-    rio::read_free_item(block_a, character_item(v.ch8, false));
-    rio::read_free_item(block_a, real_item(v.x, false));
-    rio::read_free_item(block_a, real_item(v.y, true));
+    rio::read_free_items(block_a, block_a_items);
 
     rio::FreeRead block_b = rio::begin_free_read(source_unit, 37);
-    rio::read_free_item(block_b, real_item(v.q, true));
+    rio::read_free_items(block_b, block_b_items);
 
     skip_records(skip_record, 38);
 

@@ -3,12 +3,15 @@
 #include "rio/free_input.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
 #include "diag/diagnostic.h"
 #include "rio/byte_scan.h"
 #include "rio/integer_input.h"
+#include "rio/plain_real.h"
 #include "rio/real_convert.h"
 #include "rio/real_scan.h"
 #include "rio/records.h"
@@ -124,6 +127,39 @@ void assign_character(const ItemDescriptor &item, std::string_view text) {
   std::size_t kept = text.size() < item.length ? text.size() : item.length;
   std::memcpy(target, text.data(), kept);
   std::memset(target + kept, ' ', item.length - kept);
+}
+
+// assign_character for a text in the current piece of a record, which lies
+// in a transfer buffer: the sixteen bytes from its start may be read, so an
+// item of 8 to 16 bytes is filled from two words without library calls.
+void assign_character_from_piece(const ItemDescriptor &item,
+                                 std::string_view text) {
+  if constexpr (std::endian::native == std::endian::little) {
+    if (item.length >= 8 && item.length <= 16) {
+      constexpr std::uint64_t blanks = 0x2020202020202020ULL;
+      // The low n bytes of a word (n at most 8).
+      auto low_bytes = [](std::size_t n) {
+        return n >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * n)) - 1;
+      };
+      const std::size_t kept =
+          text.size() < item.length ? text.size() : item.length;
+      std::uint64_t words[2];
+      std::memcpy(words, text.data(), sizeof words);
+      const std::uint64_t keep_first = low_bytes(kept);
+      const std::uint64_t keep_second = low_bytes(kept > 8 ? kept - 8 : 0);
+      words[0] = (words[0] & keep_first) | (blanks & ~keep_first);
+      words[1] = (words[1] & keep_second) | (blanks & ~keep_second);
+      // Two stores of eight bytes, overlapping when the item is shorter
+      // than sixteen.
+      char padded[16];
+      std::memcpy(padded, words, sizeof padded);
+      char *target = static_cast<char *>(item.address);
+      std::memcpy(target, padded, 8);
+      std::memcpy(target + item.length - 8, padded + item.length - 8, 8);
+      return;
+    }
+  }
+  assign_character(item, text);
 }
 
 // Stores a numeric text into an integer or real item.
@@ -405,8 +441,12 @@ bool take_plain_value(FreeRead &read, const ItemDescriptor &item) {
     }
     const ValueText value{
         {p + start, end - start}, current_record(read), start};
+    std::uint32_t bits = 0;
     if (item.kind == ItemKind::character) {
-      assign_character(item, value.text);
+      assign_character_from_piece(item, value.text);
+    } else if (item.kind == ItemKind::real &&
+               convert_plain_real(value.text.data(), value.text.size(), bits)) {
+      std::memcpy(item.address, &bits, sizeof bits);
     } else {
       assign_numeric(read, item, value);
     }
@@ -416,16 +456,17 @@ bool take_plain_value(FreeRead &read, const ItemDescriptor &item) {
   }
   if ((c == '\'' || c == '"') && item.kind == ItemKind::character) {
     const char *text = p + start + 1;
-    const auto *close =
-        static_cast<const char *>(std::memchr(text, c, n - start - 1));
-    if (close == nullptr) {
+    const std::size_t close = c == '\''
+                                  ? find_first<true, '\''>(p, start + 1, n)
+                                  : find_first<true, '"'>(p, start + 1, n);
+    if (close == n) {
       return false;
     }
-    const std::size_t after = static_cast<std::size_t>(close - p) + 1;
+    const std::size_t after = close + 1;
     if (after == n ? !read.complete : p[after] == c) {
       return false;
     }
-    assign_character(item, {text, static_cast<std::size_t>(close - text)});
+    assign_character_from_piece(item, {text, close - start - 1});
     read.cursor = after;
     read.comma_null = false;
     return true;
@@ -481,11 +522,11 @@ FreeRead begin_free_read(std::int32_t unit_number, int line) {
   return read;
 }
 
-void read_free_item(FreeRead &read, const ItemDescriptor &item) {
-  settle_item(read, item);
-  if (item.last) {
-    finish_record(*read.unit);
+void read_free_items(FreeRead &read, std::span<const ItemDescriptor> items) {
+  for (const ItemDescriptor &item : items) {
+    settle_item(read, item);
   }
+  finish_record(*read.unit);
 }
 
 } // namespace rio

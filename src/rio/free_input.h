@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "rio/unit.h"
 
@@ -12,12 +13,11 @@ namespace rio {
 
 enum class ItemKind { integer, real, character };
 
-// One item of a read statement, in list order.
+// One item of a read statement's list.
 struct ItemDescriptor {
   ItemKind kind;
   std::size_t length; // 4 for integer and real; the declared length else
   void *address;      // where the value is stored
-  bool last;          // the last item of the statement
 };
 
 // The state of one free-format read statement.
@@ -36,8 +36,8 @@ struct FreeRead {
 // Starts a read statement on the unit and fetches its first record.
 FreeRead begin_free_read(std::int32_t unit, int line);
 
-// Settles one item: stores its value, or leaves it untouched (null value,
-// slash). After the item marked last, the rest of the record is discarded.
-void read_free_item(FreeRead &read, const ItemDescriptor &item);
+// Settles the items in list order: each receives its value, or is left
+// untouched (null value, slash). Then the rest of the record is discarded.
+void read_free_items(FreeRead &read, std::span<const ItemDescriptor> items);
 
 } // namespace rio

@@ -34,7 +34,7 @@ constexpr std::size_t storage_size = 112; // room for the longest item, 100
 constexpr std::size_t buffer_size = 8192; // the transfer buffer of a file
 
 // Item letters of a statement list: 'i' integer, 'r' real, 'c' character of
-// 8 bytes, 'C' character of 100 bytes; '|' starts the next read statement.
+// 8 bytes, 'm' of 12, 'C' of 100; '|' starts the next read statement.
 struct ItemShape {
   rio::ItemKind kind;
   std::size_t length;
@@ -48,6 +48,8 @@ ItemShape shape_of(char letter) {
     return {rio::ItemKind::real, 4};
   case 'c':
     return {rio::ItemKind::character, 8};
+  case 'm':
+    return {rio::ItemKind::character, 12};
   default:
     return {rio::ItemKind::character, 100};
   }
@@ -82,13 +84,14 @@ void run_statements(std::string_view items, Storage &storage) {
     if (end == std::string_view::npos) {
       end = items.size();
     }
-    rio::FreeRead read = rio::begin_free_read(file_unit, line);
+    std::vector<rio::ItemDescriptor> list;
     for (std::size_t k = start; k < end; ++k) {
       const ItemShape shape = shape_of(items[k]);
-      rio::read_free_item(read, {shape.kind, shape.length,
-                                 storage[index].data(), k + 1 == end});
+      list.push_back({shape.kind, shape.length, storage[index].data()});
       ++index;
     }
+    rio::FreeRead read = rio::begin_free_read(file_unit, line);
+    rio::read_free_items(read, list);
     start = end + 1;
     ++line;
   }
@@ -293,6 +296,10 @@ const std::vector<ValueCase> &value_cases() {
       {"1 SOURCE-NAME-LONG 2 3\n",
        "icrr",
        {integer(1), chars("SOURCE-N"), real(2), real(3)}},
+      {"'ab' abcdefghijklmnop abcdefghijkl 'abcdefghi' ''\n",
+       "mmmmm",
+       {chars("ab"), chars("abcdefghijkl"), chars("abcdefghijkl"),
+        chars("abcdefghi"), chars("")}},
       {"(x)\n", "c", {chars("(x)")}},
       {"a'b\"c\n", "c", {chars("a'b\"c")}},
       {"\xC6"

@@ -1,0 +1,24 @@
+// Real input in its plain spellings, converted without the state table.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace rio {
+
+// Converts text[0 .. length) when it is a plain decimal: an optional sign
+// first, then one to ten digits with at most one point among them (and at
+// most eight digits on either side of it), then perhaps an exponent of D, E
+// or Q (either case), an optional sign and one or two digits worth at most
+// 30; nothing else, sixteen bytes at most. Gives the same bits as scanning
+// and converting the text in full, and returns false, leaving bits alone,
+// for any other text.
+//   "485060.84" -> 0x48ECD91B    "-.5" -> 0xBF000000    "7" -> 0x40E00000
+//   "2.978E+01" -> 0x41EE3D71    "5.16D-1"  -> 0x3F041893
+//   "1E50", "1.2.3", "12345678901", "0-5", "1.5-3", "INF" -> false
+// The sixteen bytes from text may be read whatever the length: text lies in
+// a transfer buffer, which has that much slack after its end.
+bool convert_plain_real(const char *text, std::size_t length,
+                        std::uint32_t &bits) noexcept;
+
+} // namespace rio
