@@ -11,7 +11,7 @@
 #include "diag/diagnostic.h"
 #include "rio/byte_scan.h"
 #include "rio/integer_input.h"
-#include "rio/plain_real.h"
+#include "rio/plain_number.h"
 #include "rio/real_convert.h"
 #include "rio/real_scan.h"
 #include "rio/records.h"
@@ -137,16 +137,22 @@ void assign_character_from_piece(const ItemDescriptor &item,
   if constexpr (std::endian::native == std::endian::little) {
     if (item.length >= 8 && item.length <= 16) {
       constexpr std::uint64_t blanks = 0x2020202020202020ULL;
-      // The low n bytes of a word (n at most 8).
-      auto low_bytes = [](std::size_t n) {
-        return n >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * n)) - 1;
-      };
+      // low_bytes[n]: the low n bytes of a word.
+      constexpr std::array<std::uint64_t, 9> low_bytes = {0,
+                                                          0xFF,
+                                                          0xFFFF,
+                                                          0xFFFFFF,
+                                                          0xFFFFFFFF,
+                                                          0xFFFFFFFFFF,
+                                                          0xFFFFFFFFFFFF,
+                                                          0xFFFFFFFFFFFFFF,
+                                                          ~std::uint64_t{0}};
       const std::size_t kept =
           text.size() < item.length ? text.size() : item.length;
       std::uint64_t words[2];
       std::memcpy(words, text.data(), sizeof words);
-      const std::uint64_t keep_first = low_bytes(kept);
-      const std::uint64_t keep_second = low_bytes(kept > 8 ? kept - 8 : 0);
+      const std::uint64_t keep_first = low_bytes[kept < 8 ? kept : 8];
+      const std::uint64_t keep_second = low_bytes[kept > 8 ? kept - 8 : 0];
       words[0] = (words[0] & keep_first) | (blanks & ~keep_first);
       words[1] = (words[1] & keep_second) | (blanks & ~keep_second);
       // Two stores of eight bytes, overlapping when the item is shorter
@@ -442,11 +448,16 @@ bool take_plain_value(FreeRead &read, const ItemDescriptor &item) {
     const ValueText value{
         {p + start, end - start}, current_record(read), start};
     std::uint32_t bits = 0;
+    std::int32_t number = 0;
     if (item.kind == ItemKind::character) {
       assign_character_from_piece(item, value.text);
     } else if (item.kind == ItemKind::real &&
                convert_plain_real(value.text.data(), value.text.size(), bits)) {
       std::memcpy(item.address, &bits, sizeof bits);
+    } else if (item.kind == ItemKind::integer &&
+               convert_plain_integer(value.text.data(), value.text.size(),
+                                     number)) {
+      std::memcpy(item.address, &number, sizeof number);
     } else {
       assign_numeric(read, item, value);
     }

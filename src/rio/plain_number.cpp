@@ -1,7 +1,7 @@
-// Real input in its plain spellings: the digits are classified sixteen
-// bytes at a time and each run of digits is valued eight at a time, with no
-// branch on where the point stands.
-#include "rio/plain_real.h"
+// Integer and real input in their plain spellings: the digits are
+// classified sixteen bytes at a time and each run of digits is valued eight
+// at a time, with no branch on where the point stands.
+#include "rio/plain_number.h"
 
 #include <array>
 #include <bit>
@@ -157,6 +157,32 @@ bool convert_plain_real(const char *text, std::size_t length,
                            static_cast<std::int32_t>(integer_count) + exponent,
                            negative)
                .bits;
+    return true;
+  }
+}
+
+bool convert_plain_integer(const char *text, std::size_t length,
+                           std::int32_t &value) noexcept {
+  if constexpr (std::endian::native != std::endian::little) {
+    return false;
+  } else {
+    if (length - 1 >= max_run_digits + 1) {
+      return false;
+    }
+    const unsigned n = static_cast<unsigned>(length);
+    const std::uint32_t within = (std::uint32_t{1} << n) - 1;
+    const unsigned char first = static_cast<unsigned char>(text[0]);
+    const bool negative = first == '-';
+    const unsigned sign = negative || first == '+' ? 1U : 0U;
+    const unsigned count = n - sign;
+    if ((within & ~digit_positions(text) & ~sign) != 0 ||
+        count - 1 >= max_run_digits) {
+      return false;
+    }
+    // Subtle: eight digits stay below 10^8, far inside 32 bits.
+    const auto magnitude =
+        static_cast<std::int32_t>(run_value(text + sign, count));
+    value = negative ? -magnitude : magnitude;
     return true;
   }
 }

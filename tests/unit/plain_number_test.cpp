@@ -1,5 +1,5 @@
-// Unit tests of the plain real path: it takes only the spellings it claims,
-// and for those gives exactly the bits of the full scan and conversion.
+// Unit tests of the plain number paths: they take only the spellings they
+// claim, and for those give exactly what the full conversions give.
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -10,7 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "rio/plain_real.h"
+#include "rio/integer_input.h"
+#include "rio/plain_number.h"
 #include "rio/real_convert.h"
 #include "rio/real_scan.h"
 
@@ -189,6 +190,53 @@ TEST(PlainReal, AgreesOnRandomTexts) {
       text += alphabet[random() % (sizeof alphabet - 1)];
     }
     taken += check_text(text) ? 1 : 0;
+  }
+  EXPECT_GT(taken, 1000);
+}
+
+// Checks one integer text against the full conversion; returns whether the
+// plain path took it.
+bool check_integer(const std::string &text) {
+  SCOPED_TRACE(text);
+  const Buffered buffered{text};
+  std::int32_t plain = 0x5EEDBEEF;
+  const bool taken =
+      rio::convert_plain_integer(buffered.bytes.data(), buffered.length, plain);
+  if (!taken) {
+    EXPECT_EQ(plain, 0x5EEDBEEF) << "value changed although not taken";
+    return false;
+  }
+  const rio::IntegerResult full =
+      rio::convert_integer(text.data(), text.size());
+  EXPECT_EQ(full.error, rio::IntegerError::none) << "taken, but the full "
+                                                    "conversion fails";
+  EXPECT_EQ(plain, full.value);
+  return true;
+}
+
+TEST(PlainInteger, TakesSignAndUpToEightDigits) {
+  for (const char *text : {"57896", "1", "0", "-0", "+7", "-0012", "99999999",
+                           "-99999999", "00000000", "+00000001"}) {
+    EXPECT_TRUE(check_integer(text)) << text;
+  }
+  for (const char *text :
+       {"", "-", "+", "123456789", "-123456789", "1.0", "--7", "+-7", "0-7",
+        "1e3", "1 2", "1,2", "x", "12345678x", "\xB9"}) {
+    EXPECT_FALSE(check_integer(text)) << text;
+  }
+}
+
+TEST(PlainInteger, AgreesOnRandomTexts) {
+  std::mt19937 random(11);
+  const char alphabet[] = "0123456789000+-x. ";
+  int taken = 0;
+  for (int k = 0; k < 200000; ++k) {
+    const std::size_t length = 1 + random() % 11;
+    std::string text;
+    for (std::size_t i = 0; i < length; ++i) {
+      text += alphabet[random() % (sizeof alphabet - 1)];
+    }
+    taken += check_integer(text) ? 1 : 0;
   }
   EXPECT_GT(taken, 1000);
 }

@@ -1,4 +1,5 @@
-// Real input in its plain spellings, converted without the state table.
+// Integer and real input in their plain spellings, converted without the
+// general scanners.
 #pragma once
 
 #include <cstddef>
@@ -13,12 +14,21 @@ namespace rio {
 // 30; nothing else, sixteen bytes at most. Gives the same bits as scanning
 // and converting the text in full, and returns false, leaving bits alone,
 // for any other text.
-//   "485060.84" -> 0x48ECD91B    "-.5" -> 0xBF000000    "7" -> 0x40E00000
+//   "485060.84" -> 0x48ECD89B    "-.5" -> 0xBF000000    "7" -> 0x40E00000
 //   "2.978E+01" -> 0x41EE3D71    "5.16D-1"  -> 0x3F041893
 //   "1E50", "1.2.3", "12345678901", "0-5", "1.5-3", "INF" -> false
-// The sixteen bytes from text may be read whatever the length: text lies in
-// a transfer buffer, which has that much slack after its end.
 bool convert_plain_real(const char *text, std::size_t length,
                         std::uint32_t &bits) noexcept;
+
+// Converts text[0 .. length) when it is a plain integer: an optional sign,
+// then one to eight digits; nothing else. Gives the value of the full
+// conversion, and returns false, leaving value alone, for any other text.
+//   "57896" -> 57896     "-0012" -> -12     "+7" -> 7     "-0" -> 0
+//   "", "-", "123456789", "1.0", "--7", "1e3" -> false
+bool convert_plain_integer(const char *text, std::size_t length,
+                           std::int32_t &value) noexcept;
+
+// Both read the sixteen bytes from text whatever the length: text lies in a
+// transfer buffer, which has that much slack after its end.
 
 } // namespace rio
