@@ -62,14 +62,6 @@ inline constexpr auto scale_factors = [] {
   return factors;
 }();
 
-// Subtle: x is a multiple of five exactly when x * inverse_of_five, modulo
-// 2^64, is at most (2^64 - 1) / 5, and the product is then x / 5. With x =
-// c / 2 for an even c, that tests for and divides by ten.
-inline constexpr std::uint64_t inverse_of_five = 0xCCCCCCCCCCCCCCCDULL;
-static_assert(inverse_of_five * 5 == 1);
-inline constexpr std::uint64_t max_multiple_of_five_inverse =
-    ~std::uint64_t{0} / 5;
-
 } // namespace decimal_scaling
 
 // The conversion after the special cases: c with i digits (at most ten), of
