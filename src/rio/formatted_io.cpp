@@ -6,6 +6,7 @@
 
 #include "rio/edit_output.h"
 #include "rio/records.h"
+#include "rio/unit_table.h"
 
 namespace rio {
 namespace {

@@ -15,6 +15,7 @@
 #include "rio/real_convert.h"
 #include "rio/real_scan.h"
 #include "rio/records.h"
+#include "rio/unit_table.h"
 
 namespace rio {
 namespace {

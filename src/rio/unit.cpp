@@ -106,18 +106,6 @@ void open_named_file(Unit &unit) {
   unit.state = UnitState::open;
 }
 
-void check_permission(const Unit &unit, Direction direction) {
-  const sys::FileStatus &mode = unit.file_status;
-  if (!mode.exists || mode.kind != sys::FileKind::regular) {
-    return;
-  }
-  bool permitted =
-      direction == Direction::output ? mode.owner_write : mode.owner_read;
-  if (!permitted) {
-    report_permission_denied(unit);
-  }
-}
-
 void open_standard_stream(Unit &unit) {
   unit.state = UnitState::open;
   if (unit.standard == StandardStream::output &&
@@ -170,9 +158,7 @@ void connect_unit(std::int32_t number, std::string_view name_field,
   unit.state = UnitState::connected;
 }
 
-Unit &begin_transfer(std::int32_t number, Direction direction, int line) {
-  Unit &unit = unit_record(number);
-  unit.statement_line = line;
+void open_for_transfer(Unit &unit, Direction direction) {
   if (unit.state != UnitState::open) {
     if (unit.standard != StandardStream::none) {
       open_standard_stream(unit);
@@ -180,12 +166,9 @@ Unit &begin_transfer(std::int32_t number, Direction direction, int line) {
       open_named_file(unit);
     }
   }
-  if (unit.standard == StandardStream::none) {
-    check_permission(unit, direction);
+  if (!transfer_permitted(unit, direction)) {
+    report_permission_denied(unit);
   }
-  unit.last_operation = direction == Direction::input ? LastOperation::read
-                                                      : LastOperation::write;
-  return unit;
 }
 
 void disconnect_unit(std::int32_t number, int line) {

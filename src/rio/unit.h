@@ -48,9 +48,22 @@ struct Unit {
 void connect_unit(std::int32_t number, std::string_view name_field,
                   std::string_view status_keyword, int line);
 
-// Opens the file at the first transfer of a statement and checks that the
-// file permits the direction; records the statement line.
-Unit &begin_transfer(std::int32_t number, Direction direction, int line);
+// Whether a transfer in the direction may start on an open unit without
+// more ado: a standard stream, or a file whose status at connect does not
+// refuse the direction to its owner (only an existing regular file can).
+inline bool transfer_permitted(const Unit &unit, Direction direction) {
+  const sys::FileStatus &mode = unit.file_status;
+  if (unit.standard != StandardStream::none || !mode.exists ||
+      mode.kind != sys::FileKind::regular) {
+    return true;
+  }
+  return direction == Direction::output ? mode.owner_write : mode.owner_read;
+}
+
+// Opens the unit at the first transfer of a statement, and reports a file
+// that refuses the direction (begin_transfer, in unit_table.h, calls it
+// when the unit is not open or the transfer is not permitted).
+void open_for_transfer(Unit &unit, Direction direction);
 
 // Disconnects with close status keep: writes out what is buffered and cuts a
 // longer file to what was written.
