@@ -33,7 +33,8 @@ constexpr std::array<std::uint64_t, max_run_digits + 1> powers_of_ten = {
     1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 
 // Bit k set when text[k] is a digit, for k 0 .. 15.
-std::uint32_t digit_positions(const char *text) noexcept {
+[[gnu::always_inline]] inline std::uint32_t
+digit_positions(const char *text) noexcept {
 #if defined(__SSE2__)
   const __m128i block =
       _mm_loadu_si128(reinterpret_cast<const __m128i *>(text));
@@ -62,7 +63,8 @@ bool is_exponent_letter(char ch) noexcept {
 // The value of the count (0 to 8) digits from text, eight bytes of which are
 // read. In a little-endian word the first digit is the lowest byte.
 //   ("4850", 4) -> 4850
-std::uint64_t run_value(const char *text, unsigned count) noexcept {
+[[gnu::always_inline]] inline std::uint64_t run_value(const char *text,
+                                                      unsigned count) noexcept {
   std::uint64_t word;
   std::memcpy(&word, text, sizeof word);
   word &= 0x0F0F0F0F0F0F0F0FULL;
