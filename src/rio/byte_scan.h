@@ -69,6 +69,52 @@ inline std::size_t find_value_stop(const char *bytes, std::size_t at,
   return find_first<true, ' ', '\t', ',', '/', '*'>(bytes, at, length);
 }
 
+// The sixteen bytes from at, classified once: bit k of nonblanks is set
+// when bytes[at + k] is neither a blank nor a TAB, bit k of stops when it is
+// a blank, TAB, comma, slash or asterisk. Bytes at or after length count as
+// both; bit 16 is set in both, so that a search in either ends, at 16 when
+// nothing was found in the block.
+struct ByteBlock {
+  std::uint32_t nonblanks{0};
+  std::uint32_t stops{0};
+};
+
+inline ByteBlock classify_block(const char *bytes, std::size_t at,
+                                std::size_t length) noexcept {
+  std::uint32_t blanks = 0;
+  std::uint32_t separators = 0;
+#if defined(__SSE2__)
+  const __m128i block =
+      _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + at));
+  const __m128i blank =
+      _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8(' ')),
+                   _mm_cmpeq_epi8(block, _mm_set1_epi8('\t')));
+  const __m128i separator =
+      _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8(',')),
+                   _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('/')),
+                                _mm_cmpeq_epi8(block, _mm_set1_epi8('*'))));
+  blanks = static_cast<std::uint32_t>(_mm_movemask_epi8(blank));
+  separators = static_cast<std::uint32_t>(_mm_movemask_epi8(separator));
+#else
+  for (unsigned k = 0; k < 16; ++k) {
+    const char c = bytes[at + k];
+    blanks |= static_cast<std::uint32_t>(c == ' ' || c == '\t') << k;
+    separators |= static_cast<std::uint32_t>(c == ',' || c == '/' || c == '*')
+                  << k;
+  }
+#endif
+  const std::size_t left = length - at;
+  const std::uint32_t beyond =
+      left < 16 ? ~((std::uint32_t{1} << left) - 1) & 0x1FFFFU : 0x10000U;
+  return {(~blanks & 0xFFFFU) | beyond, blanks | separators | beyond};
+}
+
+// The first position after k whose bit is set in a mask of classify_block
+// (16 when there is none in the block).
+inline unsigned next_in_block(std::uint32_t mask, unsigned k) noexcept {
+  return static_cast<unsigned>(std::countr_zero(mask & (~1U << k)));
+}
+
 // Sets bit i of bits (64 to a word, lowest bit first) when bytes[i] is a
 // carriage return or a line feed, for i < length; every later bit of the
 // words is cleared. bits holds (length + 63) / 64 words.

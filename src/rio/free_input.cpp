@@ -430,11 +430,16 @@ void take_repeated(FreeRead &read, const ItemDescriptor &item) {
   }
 }
 
+// take_plain_value's known_end when the end of the value is yet to be found.
+constexpr std::size_t unknown_end = ~std::size_t{0};
+
 // The usual value, taken without the general machinery: an undelimited value
 // wholly in the current piece that is not a repeat count, or a delimited
 // character value closed in the current piece with no doubled delimiter.
+// known_end is where an undelimited value ends when the caller has found it.
 // Returns false, having changed nothing, when the value needs take_value.
-bool take_plain_value(FreeRead &read, const ItemDescriptor &item) {
+bool take_plain_value(FreeRead &read, const ItemDescriptor &item,
+                      std::size_t known_end) {
   const char *p = read.record;
   const std::size_t n = read.length;
   const std::size_t start = read.cursor;
@@ -442,7 +447,8 @@ bool take_plain_value(FreeRead &read, const ItemDescriptor &item) {
   // Subtle: blanks, TABs and commas never get here, so an ordinary byte is
   // anything but a slash, an asterisk or an opener.
   if (char_classes[static_cast<unsigned char>(c)] == ordinary) {
-    const std::size_t end = find_value_stop(p, start, n);
+    const std::size_t end =
+        known_end != unknown_end ? known_end : find_value_stop(p, start, n);
     if (end == n ? !read.complete : p[end] == '*') {
       return false;
     }
@@ -496,9 +502,15 @@ void settle_item(FreeRead &read, const ItemDescriptor &item) {
       take_repeated(read, item);
       return;
     }
-    // Subtle: blanks and TABs are stepped over in one run, without a pass
-    // through the whole loop for each.
-    read.cursor = skip_blanks(read.record, read.cursor, read.length);
+    // Subtle: one block of sixteen bytes from the cursor, classified once,
+    // gives where the next value starts (past blanks, a comma and blanks)
+    // and where it ends, so that reaching the next item waits for one load,
+    // not for a search each. What lies beyond the block takes the searches.
+    const std::size_t block_at = read.cursor;
+    const ByteBlock block = classify_block(read.record, block_at, read.length);
+    unsigned k = static_cast<unsigned>(std::countr_zero(block.nonblanks));
+    read.cursor = k < 16 ? block_at + k
+                         : skip_blanks(read.record, block_at + 16, read.length);
     if (read.cursor == read.length) {
       next_piece(read);
       continue;
@@ -509,9 +521,24 @@ void settle_item(FreeRead &read, const ItemDescriptor &item) {
         return;
       }
       read.comma_null = true;
-      continue;
+      k = k < 16 ? next_in_block(block.nonblanks, k) : 16;
+      if (k == 16) {
+        continue;
+      }
+      read.cursor = block_at + k;
+      if (read.cursor == read.length) {
+        next_piece(read);
+        continue;
+      }
+      if (read.record[read.cursor] == ',') {
+        // A second comma: this item's value is null.
+        ++read.cursor;
+        return;
+      }
     }
-    if (!take_plain_value(read, item)) {
+    const unsigned end = k < 16 ? next_in_block(block.stops, k) : 16;
+    if (!take_plain_value(read, item,
+                          end < 16 ? block_at + end : unknown_end)) {
       take_value(read, item, false, 1);
     }
     return;
