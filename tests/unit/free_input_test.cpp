@@ -396,6 +396,44 @@ TEST_F(FreeInputDeathTest, JoinsValuesOfRecordsLongerThanTheBuffer) {
 // 8188), an apostrophe closing the value as the last byte of the buffer
 // (8181), a repeat count whose asterisk is the last byte (8189, 8190), and
 // a CR LF split by the buffer end.
+// Values found from one block of sixteen bytes at the cursor: blank runs,
+// commas and value ends before, at and after the block's end, and a second
+// comma (a null value) inside and beyond it.
+TEST_F(FreeInputDeathTest, FindsValuesWhereverTheBlockEnds) {
+  const std::string lower = "abcdefghijklmnopqrstuvwxyz0123456789";
+  const std::string upper = "ABCDEFGHIJKLMNOPQRSTUVWXYZ9876543210";
+  for (std::size_t length : {1, 2, 12, 13, 14, 15, 16, 17, 18, 30}) {
+    const std::string first = lower.substr(0, length);
+    const std::string second = upper.substr(0, length);
+    ValueCase c;
+    std::string statements;
+    auto add = [&](const std::string &record, const char *items,
+                   std::vector<Want> want) {
+      c.file += record + "\n";
+      statements += (statements.empty() ? "" : "|") + std::string(items);
+      c.want.insert(c.want.end(), want.begin(), want.end());
+    };
+    for (std::size_t lead : {0, 1, 14, 15, 16, 17}) {
+      const std::string blanks(lead, ' ');
+      for (std::size_t before : {0, 1, 15}) {
+        for (std::size_t after : {0, 1, 14, 15, 16}) {
+          const std::string comma =
+              std::string(before, ' ') + "," + std::string(after, ' ');
+          add(blanks + first + comma + second, "CC",
+              {chars(first), chars(second)});
+          add(blanks + first + comma + "," + std::string(after, '\t') + second,
+              "CCC", {chars(first), untouched, chars(second)});
+        }
+        add(blanks + first + std::string(before + 1, '\t') + second, "CC",
+            {chars(first), chars(second)});
+      }
+    }
+    c.items = statements;
+    c.label = "values of " + std::to_string(length) + " characters";
+    check_value(c);
+  }
+}
+
 TEST_F(FreeInputDeathTest, JoinsValuesAcrossTheBufferEnd) {
   struct Placed {
     const char *items;
