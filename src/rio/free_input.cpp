@@ -492,21 +492,25 @@ bool take_plain_value(FreeRead &read, const ItemDescriptor &item,
   return false;
 }
 
-void settle_item(FreeRead &read, const ItemDescriptor &item) {
-  for (;;) {
+// Settles one item. cursor is read.cursor, and so is what it returns: the
+// caller hands it on to the next item in a register rather than through
+// memory, since each item waits for the one before.
+std::size_t settle_item(FreeRead &read, const ItemDescriptor &item,
+                        std::size_t cursor) {
+  for (;; cursor = read.cursor) {
     if (read.slash_seen) {
-      return;
+      return read.cursor;
     }
     if (read.repeat_left > 0) {
       --read.repeat_left;
       take_repeated(read, item);
-      return;
+      return read.cursor;
     }
     // Subtle: one block of sixteen bytes from the cursor, classified once,
     // gives where the next value starts (past blanks, a comma and blanks)
     // and where it ends, so that reaching the next item waits for one load,
     // not for a search each. What lies beyond the block takes the searches.
-    const std::size_t block_at = read.cursor;
+    const std::size_t block_at = cursor;
     const ByteBlock block = classify_block(read.record, block_at, read.length);
     unsigned k = static_cast<unsigned>(std::countr_zero(block.nonblanks));
     read.cursor = k < 16 ? block_at + k
@@ -518,7 +522,7 @@ void settle_item(FreeRead &read, const ItemDescriptor &item) {
     if (read.record[read.cursor] == ',') {
       ++read.cursor;
       if (read.comma_null) {
-        return;
+        return read.cursor;
       }
       read.comma_null = true;
       k = k < 16 ? next_in_block(block.nonblanks, k) : 16;
@@ -533,7 +537,7 @@ void settle_item(FreeRead &read, const ItemDescriptor &item) {
       if (read.record[read.cursor] == ',') {
         // A second comma: this item's value is null.
         ++read.cursor;
-        return;
+        return read.cursor;
       }
     }
     const unsigned end = k < 16 ? next_in_block(block.stops, k) : 16;
@@ -541,7 +545,7 @@ void settle_item(FreeRead &read, const ItemDescriptor &item) {
                           end < 16 ? block_at + end : unknown_end)) {
       take_value(read, item, false, 1);
     }
-    return;
+    return read.cursor;
   }
 }
 
@@ -562,8 +566,9 @@ FreeRead begin_free_read(std::int32_t unit_number, int line) {
 }
 
 void read_free_items(FreeRead &read, std::span<const ItemDescriptor> items) {
+  std::size_t cursor = read.cursor;
   for (const ItemDescriptor &item : items) {
-    settle_item(read, item);
+    cursor = settle_item(read, item, cursor);
   }
   finish_record(*read.unit);
 }
