@@ -34,6 +34,7 @@ inline constexpr std::size_t format_capacity = 256;
 struct EncodedFormat {
   unsigned char bytes[format_capacity]{};
   std::size_t size{0};
+  bool tabs_only{true}; // every item positions (T); none transfers
 };
 
 consteval FormatItem literal(std::string_view text) {
@@ -63,6 +64,7 @@ consteval EncodedFormat encode_format(std::initializer_list<FormatItem> items) {
   };
   put(static_cast<unsigned>(FormatCode::open));
   for (const FormatItem &item : items) {
+    format.tabs_only = format.tabs_only && item.code == FormatCode::tab;
     put(static_cast<unsigned>(item.code));
     switch (item.code) {
     case FormatCode::literal:
@@ -88,6 +90,10 @@ consteval EncodedFormat encode_format(std::initializer_list<FormatItem> items) {
   put(static_cast<unsigned>(FormatCode::close));
   return format;
 }
+
+static_assert(encode_format({tab(2)}).tabs_only);
+static_assert(!encode_format({slash(), tab(2)}).tabs_only);
+static_assert(!encode_format({tab(2), f_edit(12, 1)}).tabs_only);
 
 // Decodes the item at position (just after the opening parenthesis to
 // begin with) and moves position past it.

@@ -88,6 +88,11 @@ FormattedStatement begin_formatted(std::int32_t unit_number,
       begin_console_read();
     }
     fetch_record(*s.unit);
+    if (!has_list && format.tabs_only) {
+      // Positioning alone moves nothing: the record is dropped at once.
+      finish_record(*s.unit);
+      return s;
+    }
   } else {
     begin_record(s);
   }
