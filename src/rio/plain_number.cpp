@@ -102,44 +102,43 @@ bool convert_plain_real(const char *text, std::size_t length,
     std::uint32_t others = within & ~digit_positions(text) & ~sign;
     std::int32_t exponent = 0;
     unsigned mantissa_end = n;
-    if (others != 0) {
+    // The usual case first: no byte but a point (or none) among the digits.
+    unsigned point = static_cast<unsigned>(
+        std::countr_zero(others | (std::uint32_t{1} << n)));
+    if ((others & (others - 1)) != 0 || (point < n && text[point] != '.')) {
+      // An exponent: a letter, perhaps a sign, and one or two digits last.
+      // Subtle: a sign here is never at 0 (a leading sign is not among the
+      // others), so the letter's index does not wrap.
       const unsigned last_other =
           31U - static_cast<unsigned>(std::countl_zero(others));
-      if (text[last_other] != '.') {
-        // An exponent: a letter, perhaps a sign, and one or two digits last.
-        // Subtle: a sign here is never at 0 (a leading sign is not among
-        // the others), so the letter's index does not wrap.
-        const unsigned exponent_digits = n - 1 - last_other;
-        const char exponent_sign = text[last_other];
-        const bool signed_exponent =
-            exponent_sign == '+' || exponent_sign == '-';
-        mantissa_end = last_other - (signed_exponent ? 1U : 0U);
-        if (exponent_digits - 1 >= max_exponent_digits ||
-            !is_exponent_letter(text[mantissa_end])) {
-          return false;
-        }
-        const auto digit_at = [text](unsigned at) {
-          return static_cast<std::int32_t>(text[at] - '0');
-        };
-        const std::int32_t value =
-            exponent_digits == 1
-                ? digit_at(last_other + 1)
-                : digit_at(last_other + 1) * 10 + digit_at(last_other + 2);
-        if (value > max_exponent_value) {
-          return false;
-        }
-        exponent = exponent_sign == '-' ? -value : value;
-        others &= (std::uint32_t{1} << mantissa_end) - 1;
+      const unsigned exponent_digits = n - 1 - last_other;
+      const char exponent_sign = text[last_other];
+      const bool signed_exponent = exponent_sign == '+' || exponent_sign == '-';
+      mantissa_end = last_other - (signed_exponent ? 1U : 0U);
+      if (exponent_digits - 1 >= max_exponent_digits ||
+          !is_exponent_letter(text[mantissa_end])) {
+        return false;
       }
-    }
-    if ((others & (others - 1)) != 0) {
-      return false;
-    }
-    const unsigned point = others != 0
-                               ? static_cast<unsigned>(std::countr_zero(others))
-                               : mantissa_end;
-    if (point < mantissa_end && text[point] != '.') {
-      return false;
+      const auto digit_at = [text](unsigned at) {
+        return static_cast<std::int32_t>(text[at] - '0');
+      };
+      const std::int32_t value =
+          exponent_digits == 1
+              ? digit_at(last_other + 1)
+              : digit_at(last_other + 1) * 10 + digit_at(last_other + 2);
+      if (value > max_exponent_value) {
+        return false;
+      }
+      exponent = exponent_sign == '-' ? -value : value;
+      others &= (std::uint32_t{1} << mantissa_end) - 1;
+      if ((others & (others - 1)) != 0) {
+        return false;
+      }
+      point = static_cast<unsigned>(
+          std::countr_zero(others | (std::uint32_t{1} << mantissa_end)));
+      if (point < mantissa_end && text[point] != '.') {
+        return false;
+      }
     }
     const unsigned integer_count = point - sign;
     const unsigned fraction_count =
@@ -149,16 +148,25 @@ bool convert_plain_real(const char *text, std::size_t length,
         digit_count - 1 >= max_kept_digits) {
       return false;
     }
-    const std::uint64_t c =
+    std::uint64_t c =
         run_value(text + sign, integer_count) * powers_of_ten[fraction_count] +
         run_value(text + point + 1, fraction_count);
+    if (c == 0) {
+      bits = 0; // +0.0 whatever the sign
+      return true;
+    }
     // Subtle: leading zeros stay among the digits and are counted in E too;
     // E - i is the exponent less the number of fraction digits either way,
-    // and E stays well within -45 .. 39.
-    bits = convert_decimal(c, static_cast<std::int32_t>(digit_count),
-                           static_cast<std::int32_t>(integer_count) + exponent,
-                           negative)
-               .bits;
+    // and E stays well within -45 .. 39. With at most eight digits on either
+    // side of the point and an exponent of at most 30, the value lies
+    // between 10^-38 and 10^38, so convert_decimal's range checks could
+    // never fire and are left out.
+    std::int32_t i = static_cast<std::int32_t>(digit_count);
+    drop_trailing_zeros(c, i);
+    bits = rounded_single(
+        scaled_decimal(c, i,
+                       static_cast<std::int32_t>(integer_count) + exponent),
+        negative);
     return true;
   }
 }

@@ -64,15 +64,46 @@ inline constexpr auto scale_factors = [] {
 
 } // namespace decimal_scaling
 
+// The steps of convert_decimal, for a caller that knows its value lies
+// well inside the single range.
+
+// Drops the trailing zero digits of c (not 0), counting them off i.
+inline void drop_trailing_zeros(std::uint64_t &c, std::int32_t &i) noexcept {
+  while (c % 10 == 0) {
+    c /= 10;
+    --i;
+  }
+}
+
+// t = (c * 10^j) * B[k] in doubles with m = E - i + 56, k = m / 14,
+// j = m % 14, each product rounded on its own (no fused multiply-add).
+// Subtle: -45 <= E <= 39 and 1 <= i <= 10 keep m in 1 .. 94, so k is 0 .. 6
+// and j 0 .. 13; c has at most ten digits and is exact in a double.
+inline double scaled_decimal(std::uint64_t c, std::int32_t i,
+                             std::int32_t e) noexcept {
+  using namespace decimal_scaling;
+  const std::int32_t m = e - i + block_offset;
+  const ScaleFactors &factors = scale_factors[static_cast<std::size_t>(m)];
+  const double scaled = static_cast<double>(c) * factors.power;
+  return scaled * factors.block;
+}
+
+// t rounded to the nearest single, negated when negative. Rounding to
+// nearest is symmetric, so negating after rounding is the same as rounding
+// the negated value.
+inline std::uint32_t rounded_single(double t, bool negative) noexcept {
+  const float magnitude = static_cast<float>(t);
+  return std::bit_cast<std::uint32_t>(negative ? -magnitude : magnitude);
+}
+
 // The conversion after the special cases: c with i digits (at most ten), of
 // which the first E stand before the point; c = 0 gives +0.0. With trailing
 // zero digits dropped (i digits left, value c): E > 39 is out of range,
-// E < -45 underflows to +0.0, else t = (c * 10^j) * B[k] in doubles with
-// m = E - i + 56, k = m / 14, j = m % 14; t above 0x47EFFFFFF0000000 is out
-// of range, t at or below 0x369FFFFFFE000000 underflows to +0.0, else t
-// (negated when negative) is rounded to the nearest single. Leading zero
-// digits may be counted in i and E alike while E stays within -45 .. 39:
-// the outcome depends on c and E - i only.
+// E < -45 underflows to +0.0, else t = scaled_decimal(c, i, E); t above
+// 0x47EFFFFFF0000000 is out of range, t at or below 0x369FFFFFFE000000
+// underflows to +0.0, else t (negated when negative) is rounded to the
+// nearest single. Leading zero digits may be counted in i and E alike while
+// E stays within -45 .. 39: the outcome depends on c and E - i only.
 //   (1, 1, 0)        m 55, k 3, j 13: t = (1 * 1e13) * 1e-14  -> 0x3DCCCCCD
 //   (0001, 4, 3)     the same value, the same m               -> 0x3DCCCCCD
 //   (57512345, 8, 6) m 54, k 3, j 12: t = (57512345 * 1e12) * 1e-14
@@ -91,39 +122,21 @@ inline RealResult convert_decimal(std::uint64_t c, std::int32_t i,
   if (c == 0) {
     return positive_zero;
   }
-  // Trailing zero digits are dropped, by multiplications rather than a
-  // division (this runs for every value read).
-  while (c % 10 == 0) {
-    c /= 10;
-    --i;
-  }
-
+  drop_trailing_zeros(c, i);
   if (e > max_decimal_exponent) {
     return out_of_range;
   }
   if (e < min_decimal_exponent) {
     return positive_zero;
   }
-
-  // Subtle: -45 <= E <= 39 and 1 <= i <= 10 keep m in 1 .. 94, so k is 0 .. 6
-  // and j 0 .. 13. c has at most ten digits and is exact in a double; each
-  // product is rounded on its own (no fused multiply-add).
-  const std::int32_t m = e - i + block_offset;
-  const ScaleFactors &factors = scale_factors[static_cast<std::size_t>(m)];
-  const double scaled = static_cast<double>(c) * factors.power;
-  const double t = scaled * factors.block;
-
+  const double t = scaled_decimal(c, i, e);
   if (t > overflow_threshold) {
     return out_of_range;
   }
   if (t <= underflow_threshold) {
     return positive_zero;
   }
-  // Rounding to nearest is symmetric, so negating after rounding is the
-  // same as rounding the negated value.
-  const float magnitude = static_cast<float>(t);
-  return {std::bit_cast<std::uint32_t>(negative ? -magnitude : magnitude),
-          RealOutcome::stored};
+  return {rounded_single(t, negative), RealOutcome::stored};
 }
 
 } // namespace rio
