@@ -182,6 +182,16 @@ void assign_character_from_piece(const ItemDescriptor &item,
   }
 }
 
+// assign_numeric for the value [start, end) of the current piece.
+[[gnu::noinline]] void assign_numeric_from_piece(const FreeRead &read,
+                                                 const ItemDescriptor &item,
+                                                 std::size_t start,
+                                                 std::size_t end) {
+  assign_numeric(
+      read, item,
+      {{read.record + start, end - start}, current_record(read), start});
+}
+
 // Keeps the value for the items a repeat count hands it on to.
 void keep_for_repetition(FreeRead &read, FreeRead::Last kind,
                          std::string_view text) {
@@ -452,21 +462,20 @@ bool take_plain_value(FreeRead &read, const ItemDescriptor &item,
     if (end == n ? !read.complete : p[end] == '*') {
       return false;
     }
-    const ValueText value{
-        {p + start, end - start}, current_record(read), start};
+    const char *text = p + start;
+    const std::size_t length = end - start;
     std::uint32_t bits = 0;
     std::int32_t number = 0;
     if (item.kind == ItemKind::character) {
-      assign_character_from_piece(item, value.text);
+      assign_character_from_piece(item, {text, length});
     } else if (item.kind == ItemKind::real &&
-               convert_plain_real(value.text.data(), value.text.size(), bits)) {
+               convert_plain_real(text, length, bits)) {
       std::memcpy(item.address, &bits, sizeof bits);
     } else if (item.kind == ItemKind::integer &&
-               convert_plain_integer(value.text.data(), value.text.size(),
-                                     number)) {
+               convert_plain_integer(text, length, number)) {
       std::memcpy(item.address, &number, sizeof number);
     } else {
-      assign_numeric(read, item, value);
+      assign_numeric_from_piece(read, item, start, end);
     }
     read.cursor = end;
     read.comma_null = false;
