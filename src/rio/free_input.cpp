@@ -504,8 +504,8 @@ bool take_plain_value(FreeRead &read, const ItemDescriptor &item,
 // Settles one item. cursor is read.cursor, and so is what it returns: the
 // caller hands it on to the next item in a register rather than through
 // memory, since each item waits for the one before.
-std::size_t settle_item(FreeRead &read, const ItemDescriptor &item,
-                        std::size_t cursor) {
+[[gnu::always_inline]] inline std::size_t
+settle_item(FreeRead &read, const ItemDescriptor &item, std::size_t cursor) {
   for (;; cursor = read.cursor) {
     if (read.slash_seen) {
       return read.cursor;
