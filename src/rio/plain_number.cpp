@@ -54,6 +54,23 @@ digit_positions(const char *text) noexcept {
 #endif
 }
 
+// The n bytes of a plain spelling (n at most 16): a leading sign, and every
+// byte after it that is not a digit (bit k for text[k]).
+struct Bytes {
+  unsigned sign; // 1 when text starts with + or -, else 0
+  bool negative; // it starts with -
+  std::uint32_t others;
+};
+
+[[gnu::always_inline]] inline Bytes classify_bytes(const char *text,
+                                                   unsigned n) noexcept {
+  const std::uint32_t within = (std::uint32_t{1} << n) - 1;
+  const char first = text[0];
+  const bool negative = first == '-';
+  const unsigned sign = negative || first == '+' ? 1U : 0U;
+  return {sign, negative, within & ~digit_positions(text) & ~sign};
+}
+
 // D, E or Q in either case.
 bool is_exponent_letter(char ch) noexcept {
   const unsigned char lower = static_cast<unsigned char>(ch) | 0x20U;
@@ -93,13 +110,11 @@ bool convert_plain_real(const char *text, std::size_t length,
       return false;
     }
     const unsigned n = static_cast<unsigned>(length);
-    const std::uint32_t within = (std::uint32_t{1} << n) - 1;
-    const unsigned char first = static_cast<unsigned char>(text[0]);
-    const bool negative = first == '-';
-    const unsigned sign = negative || first == '+' ? 1U : 0U;
-    // Every byte after the sign that is not a digit: the point, and the
-    // letter and sign of an exponent.
-    std::uint32_t others = within & ~digit_positions(text) & ~sign;
+    const Bytes bytes = classify_bytes(text, n);
+    const bool negative = bytes.negative;
+    const unsigned sign = bytes.sign;
+    // The point, and the letter and sign of an exponent.
+    std::uint32_t others = bytes.others;
     std::int32_t exponent = 0;
     unsigned mantissa_end = n;
     // The usual case first: no byte but a point (or none) among the digits.
@@ -180,19 +195,15 @@ bool convert_plain_integer(const char *text, std::size_t length,
       return false;
     }
     const unsigned n = static_cast<unsigned>(length);
-    const std::uint32_t within = (std::uint32_t{1} << n) - 1;
-    const unsigned char first = static_cast<unsigned char>(text[0]);
-    const bool negative = first == '-';
-    const unsigned sign = negative || first == '+' ? 1U : 0U;
-    const unsigned count = n - sign;
-    if ((within & ~digit_positions(text) & ~sign) != 0 ||
-        count - 1 >= max_run_digits) {
+    const Bytes bytes = classify_bytes(text, n);
+    const unsigned count = n - bytes.sign;
+    if (bytes.others != 0 || count - 1 >= max_run_digits) {
       return false;
     }
     // Subtle: eight digits stay below 10^8, far inside 32 bits.
     const auto magnitude =
-        static_cast<std::int32_t>(run_value(text + sign, count));
-    value = negative ? -magnitude : magnitude;
+        static_cast<std::int32_t>(run_value(text + bytes.sign, count));
+    value = bytes.negative ? -magnitude : magnitude;
     return true;
   }
 }
