@@ -7,6 +7,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -57,6 +58,17 @@ bool check_text(const std::string &text, char after = '7') {
   EXPECT_TRUE(full_path(text, full)) << "taken, but the full path fails";
   EXPECT_EQ(plain, full) << std::hex << plain << " vs " << full;
   return true;
+}
+
+// A text of 1 to max_length bytes drawn from alphabet.
+std::string random_text(std::mt19937 &random, std::string_view alphabet,
+                        std::size_t max_length) {
+  const std::size_t length = 1 + random() % max_length;
+  std::string text;
+  for (std::size_t i = 0; i < length; ++i) {
+    text += alphabet[random() % alphabet.size()];
+  }
+  return text;
 }
 
 TEST(PlainReal, TakesThePlainSpellingsWithTheFullPathsBits) {
@@ -181,15 +193,10 @@ TEST(PlainReal, AgreesOnGeneratedValues) {
 // accepted shapes.
 TEST(PlainReal, AgreesOnRandomTexts) {
   std::mt19937 random(7);
-  const char alphabet[] = "0123456789000..+-eEdDqQx";
   int taken = 0;
   for (int k = 0; k < 300000; ++k) {
-    const std::size_t length = 1 + random() % 17;
-    std::string text;
-    for (std::size_t i = 0; i < length; ++i) {
-      text += alphabet[random() % (sizeof alphabet - 1)];
-    }
-    taken += check_text(text) ? 1 : 0;
+    taken +=
+        check_text(random_text(random, "0123456789000..+-eEdDqQx", 17)) ? 1 : 0;
   }
   EXPECT_GT(taken, 1000);
 }
@@ -228,15 +235,10 @@ TEST(PlainInteger, TakesSignAndUpToEightDigits) {
 
 TEST(PlainInteger, AgreesOnRandomTexts) {
   std::mt19937 random(11);
-  const char alphabet[] = "0123456789000+-x. ";
   int taken = 0;
   for (int k = 0; k < 200000; ++k) {
-    const std::size_t length = 1 + random() % 11;
-    std::string text;
-    for (std::size_t i = 0; i < length; ++i) {
-      text += alphabet[random() % (sizeof alphabet - 1)];
-    }
-    taken += check_integer(text) ? 1 : 0;
+    taken +=
+        check_integer(random_text(random, "0123456789000+-x. ", 11)) ? 1 : 0;
   }
   EXPECT_GT(taken, 1000);
 }
