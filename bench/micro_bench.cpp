@@ -1,17 +1,22 @@
 // Micro-benchmarks of the pieces on the hot path of reading a large
 // point-source file: one source block through free-format input, real
-// conversion, skipping the rest of a long record, and F12.1 editing.
+// conversion (full and plain paths), skipping the rest of a long record,
+// and F12.1 editing.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 
 #include "rio/edit_output.h"
 #include "rio/formatted_io.h"
 #include "rio/free_input.h"
+#include "rio/plain_number.h"
 #include "rio/real_convert.h"
 #include "rio/real_scan.h"
 #include "rio/records.h"
@@ -95,25 +100,55 @@ void read_source_blocks(benchmark::State &state) {
 }
 BENCHMARK(read_source_blocks)->Unit(benchmark::kMillisecond);
 
-void convert_reals(benchmark::State &state) {
-  static const char *const texts[] = {
-      "575123.45", "6223456.7", "1.234E-02", "0.5",  "12",
-      "3.5e+01",   "1.5D-3",    ".25",       "4.75", "440017.03"};
-  std::size_t bytes = 0;
-  for (const char *t : texts) {
-    bytes += std::char_traits<char>::length(t);
+// Typical spellings of coordinates and emissions.
+const char *const real_texts[] = {"575123.45", "6223456.7", "1.234E-02", "0.5",
+                                  "12",        "3.5e+01",   "1.5D-3",    ".25",
+                                  "4.75",      "440017.03"};
+constexpr std::int64_t real_text_count = std::size(real_texts);
+
+std::int64_t real_text_bytes() {
+  std::int64_t bytes = 0;
+  for (const char *t : real_texts) {
+    bytes += static_cast<std::int64_t>(std::char_traits<char>::length(t));
   }
+  return bytes;
+}
+
+// The full path: the state-table scan, then the conversion.
+void convert_reals(benchmark::State &state) {
   for (auto _ : state) {
-    for (const char *t : texts) {
+    for (const char *t : real_texts) {
       rio::RealScan scan = rio::scan_real(t, std::char_traits<char>::length(t));
       benchmark::DoNotOptimize(rio::convert_real(scan));
     }
   }
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * 10);
-  state.SetBytesProcessed(
-      static_cast<std::int64_t>(state.iterations() * bytes));
+  state.SetItemsProcessed(state.iterations() * real_text_count);
+  state.SetBytesProcessed(state.iterations() * real_text_bytes());
 }
 BENCHMARK(convert_reals);
+
+// The path free-format input takes for these spellings; each text lies in
+// a record followed by at least sixteen more bytes, as in a transfer buffer.
+void convert_plain_reals(benchmark::State &state) {
+  std::array<std::array<char, 32>, real_text_count> records{};
+  for (std::size_t k = 0; k < records.size(); ++k) {
+    records[k].fill(' ');
+    std::memcpy(records[k].data(), real_texts[k],
+                std::char_traits<char>::length(real_texts[k]));
+  }
+  for (auto _ : state) {
+    for (std::size_t k = 0; k < records.size(); ++k) {
+      std::uint32_t bits = 0;
+      benchmark::DoNotOptimize(rio::convert_plain_real(
+          records[k].data(), std::char_traits<char>::length(real_texts[k]),
+          bits));
+      benchmark::DoNotOptimize(bits);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * real_text_count);
+  state.SetBytesProcessed(state.iterations() * real_text_bytes());
+}
+BENCHMARK(convert_plain_reals);
 
 // The rest of long records skipped: every record holds one value and then
 // thousands of bytes that finish_record passes over.
