@@ -71,6 +71,19 @@ std::string random_text(std::mt19937 &random, std::string_view alphabet,
   return text;
 }
 
+// Checks count random texts (seeded) with check; returns how many the plain
+// path took, so that a caller can see the comparison is not vacuous.
+template <class Check>
+int count_taken(Check check, unsigned seed, std::string_view alphabet,
+                std::size_t max_length, int count) {
+  std::mt19937 random(seed);
+  int taken = 0;
+  for (int k = 0; k < count; ++k) {
+    taken += check(random_text(random, alphabet, max_length)) ? 1 : 0;
+  }
+  return taken;
+}
+
 TEST(PlainReal, TakesThePlainSpellingsWithTheFullPathsBits) {
   for (const char *text : {"485060.84",
                            "6047569.34",
@@ -192,12 +205,9 @@ TEST(PlainReal, AgreesOnGeneratedValues) {
 // Random strings over the bytes that matter, to reach the edges of the
 // accepted shapes.
 TEST(PlainReal, AgreesOnRandomTexts) {
-  std::mt19937 random(7);
-  int taken = 0;
-  for (int k = 0; k < 300000; ++k) {
-    taken +=
-        check_text(random_text(random, "0123456789000..+-eEdDqQx", 17)) ? 1 : 0;
-  }
+  const int taken =
+      count_taken([](const std::string &text) { return check_text(text); }, 7,
+                  "0123456789000..+-eEdDqQx", 17, 300000);
   EXPECT_GT(taken, 1000);
 }
 
@@ -234,12 +244,8 @@ TEST(PlainInteger, TakesSignAndUpToEightDigits) {
 }
 
 TEST(PlainInteger, AgreesOnRandomTexts) {
-  std::mt19937 random(11);
-  int taken = 0;
-  for (int k = 0; k < 200000; ++k) {
-    taken +=
-        check_integer(random_text(random, "0123456789000+-x. ", 11)) ? 1 : 0;
-  }
+  const int taken =
+      count_taken(check_integer, 11, "0123456789000+-x. ", 11, 200000);
   EXPECT_GT(taken, 1000);
 }
 
