@@ -2,6 +2,9 @@
 // which diagnostics print; this is the one place that knows them.
 #include "app/main_procedure.h"
 
+#include <bit>
+#include <cfloat>
+#include <cmath>
 #include <string_view>
 
 #include "diag/pause_stop.h"
@@ -116,6 +119,19 @@ rio::ItemDescriptor character_item(char (&variable)[N]) {
   return {rio::ItemKind::character, N, variable};
 }
 
+// Every single and double operation rounds to its own precision; none is
+// carried wider.
+static_assert(FLT_EVAL_METHOD == 0);
+
+// The quotient of two singles, correctly rounded. 0/0 and an infinity over
+// an infinity give the NaN with the sign bit set (0xFFC00000), the result
+// file's "-NaN", whatever NaN the processor makes of them.
+float quotient(float numerator, float denominator) {
+  const bool invalid = (numerator == 0.0F && denominator == 0.0F) ||
+                       (std::isinf(numerator) && std::isinf(denominator));
+  return invalid ? std::bit_cast<float>(0xFFC00000U) : numerator / denominator;
+}
+
 // The exact product of two singles (48 significant bits fit a double).
 double product(float a, float b) {
   return static_cast<double>(a) * static_cast<double>(b);
@@ -199,9 +215,9 @@ void main_procedure(Variables &v) {
 
   diag::check_defined(guarded("xqsum", v.xqsum), 45);
   diag::check_defined(guarded("qsum", v.qsum), 45);
-  v.xc = v.xqsum / v.qsum;
+  v.xc = quotient(v.xqsum, v.qsum);
   diag::check_defined(guarded("yqsum", v.yqsum), 46);
-  v.yc = v.yqsum / v.qsum;
+  v.yc = quotient(v.yqsum, v.qsum);
 
   rio::connect_unit(result_unit, result_file_name, "unknown", 47);
   write_file(result_heading, 48);

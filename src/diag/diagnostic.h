@@ -32,7 +32,9 @@ struct Insert {
 struct Echo {
   enum class Lines { record, position_record_marker };
   std::string_view record;
-  std::size_t offset{0}; // offending character, from the start of the record
+  // The offending character, from the start of the record; the marker line
+  // points at it only when it lies within record.
+  std::size_t offset{0};
   Lines lines{Lines::record};
 };
 

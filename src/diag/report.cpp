@@ -16,11 +16,9 @@ void report_diagnostic(MessageId id, int line,
                        const Echo *echo) {
   // Subtle: closing the units at the end may fail in turn; the first
   // diagnostic is the one that counts, so a second one only ends the process.
-  static bool reporting = false;
-  if (reporting) {
+  if (!begin_reporting()) {
     sys::exit_process(exit_status());
   }
-  reporting = true;
 
   Control control = control_of(id);
   raise_exit_status(control.level);
@@ -34,7 +32,9 @@ void report_diagnostic(MessageId id, int line,
         rio::write_error_record(position_line(echo->offset));
       }
       rio::write_error_record(echo->record);
-      if (marked) {
+      // Subtle: a value too long to be kept whole is shown by its front; a
+      // character beyond it has nothing to point at.
+      if (marked && echo->offset < echo->record.size()) {
         std::string marker(echo->offset, ' ');
         marker += '?';
         rio::write_error_record(marker);

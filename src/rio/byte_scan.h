@@ -7,9 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "rio/simd.h"
 
 namespace rio {
 
@@ -22,7 +20,7 @@ namespace rio {
 template <bool Wanted, char... Listed>
 std::size_t find_first(const char *bytes, std::size_t at,
                        std::size_t length) noexcept {
-#if defined(__SSE2__)
+#if PV_USE_SSE2
   // Subtle: the run mostly ends within the first sixteen bytes, so its end is
   // found without a branch that depends on its length.
   for (; at < length; at += 16) {
@@ -83,7 +81,7 @@ inline ByteBlock classify_block(const char *bytes, std::size_t at,
                                 std::size_t length) noexcept {
   std::uint32_t blanks = 0;
   std::uint32_t separators = 0;
-#if defined(__SSE2__)
+#if PV_USE_SSE2
   const __m128i block =
       _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + at));
   const __m128i blank =
@@ -122,7 +120,7 @@ inline void mark_line_ends(const char *bytes, std::size_t length,
                            std::uint64_t *bits) noexcept {
   std::size_t at = 0;
   std::size_t word = 0;
-#if defined(__SSE2__)
+#if PV_USE_SSE2
   const __m128i lf = _mm_set1_epi8('\n');
   const __m128i cr = _mm_set1_epi8('\r');
   for (; at + 64 <= length; at += 64, ++word) {

@@ -43,6 +43,9 @@ struct ValueText {
   std::string_view text;
   std::string_view record; // the piece holding the value, or the joined value
   std::size_t offset{0};   // where text starts in record
+  // The value when it was joined from pieces: text is its kept front, and
+  // its numbers come from its scanners.
+  const JoinedValue *joined{nullptr};
 };
 
 // Makes the next piece current: the next piece of the same record, or the
@@ -77,14 +80,16 @@ std::string_view current_record(const FreeRead &read) {
                           {diag::Insert::unit(read.unit->number)});
 }
 
+// Subtle: index may lie beyond the kept front of a joined value, so the
+// character comes with it.
 [[noreturn]] void report_invalid_character(const FreeRead &read,
                                            const ValueText &value,
-                                           std::size_t index) {
+                                           std::size_t index, char character) {
   diag::Echo echo{value.record, value.offset + index,
                   diag::Echo::Lines::position_record_marker};
   diag::report_diagnostic(diag::MessageId::invalid_decimal_character,
                           read.unit->statement_line,
-                          {diag::Insert::of_text(value.text.substr(index, 1)),
+                          {diag::Insert::of_text({&character, 1}),
                            diag::Insert::unit(read.unit->number)},
                           &echo);
 }
@@ -97,9 +102,13 @@ std::string_view current_record(const FreeRead &read) {
 }
 
 std::int32_t integer_value(const FreeRead &read, const ValueText &value) {
-  IntegerResult result = convert_integer(value.text.data(), value.text.size());
+  IntegerResult result =
+      value.joined != nullptr
+          ? value.joined->integer()
+          : convert_integer(value.text.data(), value.text.size());
   if (result.error == IntegerError::invalid_character) {
-    report_invalid_character(read, value, result.error_index);
+    report_invalid_character(read, value, result.error_index,
+                             result.error_character);
   }
   if (result.error == IntegerError::out_of_range) {
     report_out_of_range(read, diag::MessageId::integer_out_of_range,
@@ -109,9 +118,12 @@ std::int32_t integer_value(const FreeRead &read, const ValueText &value) {
 }
 
 std::uint32_t real_bits(const FreeRead &read, const ValueText &value) {
-  RealScan scan = scan_real(value.text.data(), value.text.size());
+  RealScan scan = value.joined != nullptr
+                      ? value.joined->real()
+                      : scan_real(value.text.data(), value.text.size());
   if (scan.error == RealScanError::invalid_character) {
-    report_invalid_character(read, value, scan.error_index);
+    report_invalid_character(read, value, scan.error_index,
+                             scan.error_character);
   }
   if (scan.error == RealScanError::exponent_too_large) {
     report_out_of_range(read, diag::MessageId::real_out_of_range, value.text);
@@ -194,9 +206,20 @@ void assign_character_from_piece(const ItemDescriptor &item,
 
 // Keeps the value for the items a repeat count hands it on to.
 void keep_for_repetition(FreeRead &read, FreeRead::Last kind,
-                         std::string_view text) {
+                         const ValueText &value) {
   read.last = kind;
-  read.unit->repeated_value.assign(text);
+  JoinedValue &kept = read.unit->repeated_value;
+  if (value.joined != nullptr) {
+    kept = *value.joined;
+  } else {
+    kept.clear();
+    kept.append(value.text.data(), value.text.size());
+  }
+}
+
+// The value joined in the unit's scratch, as a value text.
+ValueText joined_text(const JoinedValue &joined) {
+  return {joined.kept(), joined.kept(), 0, &joined};
 }
 
 struct Scanned {
@@ -248,7 +271,7 @@ std::size_t character_value_end(const char *p, std::size_t i, std::size_t n,
 // item only after one or more digits and nothing else).
 Scanned scan_undelimited(FreeRead &read, bool character_item,
                          bool count_allowed) {
-  std::string &joined = read.unit->value_scratch;
+  JoinedValue &joined = read.unit->value_scratch;
   bool is_joined = false;
   bool all_digits = true;
   std::size_t start = read.cursor;
@@ -258,13 +281,13 @@ Scanned scan_undelimited(FreeRead &read, bool character_item,
     std::size_t i =
         character_item
             ? character_value_end(p, read.cursor, n, count_allowed, all_digits,
-                                  is_joined && !joined.empty())
+                                  is_joined && joined.length() > 0)
             : numeric_value_end(p, read.cursor, n, count_allowed);
     if (i < n && p[i] == '*') {
       read.cursor = i + 1;
       if (is_joined) {
         joined.append(p + start, i - start);
-        return {{joined, joined, 0}, true};
+        return {joined_text(joined), true};
       }
       return {{{p + start, i - start}, current_record(read), start}, true};
     }
@@ -272,7 +295,7 @@ Scanned scan_undelimited(FreeRead &read, bool character_item,
       read.cursor = i;
       if (is_joined) {
         joined.append(p + start, i - start);
-        return {{joined, joined, 0}, false};
+        return {joined_text(joined), false};
       }
       return {{{p + start, i - start}, current_record(read), start}, false};
     }
@@ -291,9 +314,9 @@ Scanned scan_undelimited(FreeRead &read, bool character_item,
 
 // A delimited character value from the opening delimiter at the cursor: a
 // doubled delimiter stands for one, and the value goes on across records.
-std::string_view read_delimited(FreeRead &read) {
+ValueText read_delimited(FreeRead &read) {
   const char d = read.record[read.cursor];
-  std::string &joined = read.unit->value_scratch;
+  JoinedValue &joined = read.unit->value_scratch;
   bool is_joined = false;
   auto append = [&](const char *from, std::size_t count) {
     if (!is_joined) {
@@ -328,19 +351,20 @@ std::string_view read_delimited(FreeRead &read) {
       read.cursor = read.length;
       next_piece(read);
       if (read.length > 0 && read.record[0] == d) {
-        joined.push_back(d);
+        joined.append(&d, 1);
         read.cursor = 1;
         start = 1;
         continue;
       }
-      return joined;
+      return joined_text(joined);
     }
     read.cursor = at + 1;
     if (is_joined) {
       joined.append(read.record + start, at - start);
-      return joined;
+      return joined_text(joined);
     }
-    return {read.record + start, at - start};
+    const std::string_view text{read.record + start, at - start};
+    return {text, text, 0};
   }
 }
 
@@ -386,10 +410,10 @@ void take_value(FreeRead &read, const ItemDescriptor &item, bool after_count,
     if (!character_item) {
       report_plain(read, diag::MessageId::character_constant_given);
     }
-    std::string_view text = read_delimited(read);
-    assign_character(item, text);
+    const ValueText value = read_delimited(read);
+    assign_character(item, value.text);
     if (keep_count > 1) {
-      keep_for_repetition(read, FreeRead::Last::character, text);
+      keep_for_repetition(read, FreeRead::Last::character, value);
       read.repeat_left = keep_count - 1;
     }
     return;
@@ -414,14 +438,14 @@ void take_value(FreeRead &read, const ItemDescriptor &item, bool after_count,
     keep_for_repetition(read,
                         character_item ? FreeRead::Last::character
                                        : FreeRead::Last::numeric,
-                        scanned.value.text);
+                        scanned.value);
     read.repeat_left = keep_count - 1;
   }
 }
 
 // The item receives the last value again.
 void take_repeated(FreeRead &read, const ItemDescriptor &item) {
-  const std::string &text = read.unit->repeated_value;
+  const JoinedValue &kept = read.unit->repeated_value;
   switch (read.last) {
   case FreeRead::Last::null:
     return;
@@ -429,13 +453,13 @@ void take_repeated(FreeRead &read, const ItemDescriptor &item) {
     if (item.kind != ItemKind::character) {
       report_plain(read, diag::MessageId::character_constant_given);
     }
-    assign_character(item, text);
+    assign_character(item, kept.kept());
     return;
   case FreeRead::Last::numeric:
     if (item.kind == ItemKind::character) {
       report_with_record(read, diag::MessageId::character_constant_expected);
     }
-    assign_numeric(read, item, {text, text, 0});
+    assign_numeric(read, item, joined_text(kept));
     return;
   }
 }

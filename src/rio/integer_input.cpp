@@ -9,20 +9,13 @@ namespace rio {
 namespace {
 
 // More significant digits than this never fit 32 bits.
-constexpr std::size_t max_significant_digits = 10;
+constexpr std::uint64_t max_significant_digits = 10;
 
 constexpr std::uint64_t largest_positive = 2147483647U;
 constexpr std::uint64_t largest_negative = 2147483648U; // magnitude
 
 bool is_digit(unsigned char ch) noexcept {
   return static_cast<unsigned>(ch - '0') < 10U;
-}
-
-IntegerResult invalid_at(std::size_t index) noexcept {
-  IntegerResult result;
-  result.error = IntegerError::invalid_character;
-  result.error_index = index;
-  return result;
 }
 
 } // namespace
@@ -35,54 +28,78 @@ IntegerResult invalid_at(std::size_t index) noexcept {
 //   "1-2"    -> a sign after the first digit                -> invalid at 1
 //   "12345678901" -> eleven significant digits              -> out_of_range
 //   "-2147483648" -> equal to the negative limit            -> INT32_MIN
-IntegerResult convert_integer(const char *text, std::size_t length) noexcept {
+void IntegerScanner::feed(const char *text, std::size_t length) noexcept {
   const auto *bytes = reinterpret_cast<const unsigned char *>(text);
-  bool negative = false;
-  std::size_t at = 0;
-  for (; at < length; ++at) {
-    const unsigned char ch = bytes[at];
-    if (ch == '+' || ch == '0') {
-      continue;
-    }
-    if (ch == '-') {
-      negative = true;
-      continue;
-    }
-    if (ch >= '1' && ch <= '9') {
-      break;
-    }
-    return invalid_at(at);
+  const std::size_t base = static_cast<std::size_t>(seen_);
+  seen_ += length;
+  if (failed_) {
+    return;
   }
-
+  std::size_t at = 0;
+  if (digit_count_ == 0) {
+    for (; at < length; ++at) {
+      const unsigned char ch = bytes[at];
+      if (ch == '+' || ch == '0') {
+        continue;
+      }
+      if (ch == '-') {
+        negative_ = true;
+        continue;
+      }
+      if (ch >= '1' && ch <= '9') {
+        break;
+      }
+      failed_ = true;
+      error_index_ = base + at;
+      error_character_ = text[at];
+      return;
+    }
+  }
   // Subtle: only the first ten digits are accumulated, so the magnitude stays
   // below 10^10 and cannot wrap; any further digit is still checked (every
   // character of the text must be a digit before the range is judged) and
   // makes the value out of range by its mere presence.
-  const std::size_t first = at;
-  std::uint64_t magnitude = 0;
-  for (; at < length && at - first < max_significant_digits; ++at) {
+  std::uint64_t magnitude = magnitude_;
+  std::uint64_t count = digit_count_;
+  for (; at < length; ++at, ++count) {
     const unsigned char ch = bytes[at];
     if (!is_digit(ch)) {
-      return invalid_at(at);
+      failed_ = true;
+      error_index_ = base + at;
+      error_character_ = text[at];
+      break;
     }
-    magnitude = magnitude * 10 + (ch - '0');
-  }
-  for (; at < length; ++at) {
-    if (!is_digit(bytes[at])) {
-      return invalid_at(at);
+    if (count < max_significant_digits) {
+      magnitude = magnitude * 10 + (ch - '0');
     }
   }
+  magnitude_ = magnitude;
+  digit_count_ = count;
+}
 
+IntegerResult IntegerScanner::finish() const noexcept {
   IntegerResult result;
-  if (length - first > max_significant_digits ||
-      magnitude > (negative ? largest_negative : largest_positive)) {
+  if (failed_) {
+    result.error = IntegerError::invalid_character;
+    result.error_index = error_index_;
+    result.error_character = error_character_;
+    return result;
+  }
+  if (digit_count_ > max_significant_digits ||
+      magnitude_ > (negative_ ? largest_negative : largest_positive)) {
     result.error = IntegerError::out_of_range;
     return result;
   }
-  const std::int64_t value = negative ? -static_cast<std::int64_t>(magnitude)
-                                      : static_cast<std::int64_t>(magnitude);
+  const std::int64_t value = negative_ ? -static_cast<std::int64_t>(magnitude_)
+                                       : static_cast<std::int64_t>(magnitude_);
   result.value = static_cast<std::int32_t>(value);
   return result;
+}
+
+IntegerResult convert_integer(const char *text, std::size_t length) noexcept {
+  IntegerScanner scanner;
+  scanner.feed(text, length);
+  return scanner.finish();
 }
 
 } // namespace rio

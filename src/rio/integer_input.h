@@ -19,6 +19,7 @@ struct IntegerResult {
   // invalid_character: index in the text of the offending character (0 for
   // out_of_range, which no single character causes).
   std::size_t error_index{0};
+  char error_character{0}; // the character at error_index
 };
 
 // Converts text[0 .. length). Signs and zeros may precede the first nonzero
@@ -32,5 +33,25 @@ struct IntegerResult {
 //   "12345678901x" -> invalid_character at 11 (every character is checked
 //                     before the range is judged)
 IntegerResult convert_integer(const char *text, std::size_t length) noexcept;
+
+// convert_integer over a text that comes in parts, keeping only what the
+// result needs, so that a text of any length takes the same small state:
+//   IntegerScanner s; s.feed("-00", 3); s.feed("12", 2);
+//   s.finish() is convert_integer("-0012", 5).
+// Once an invalid character is found the rest of the text is passed over.
+class IntegerScanner {
+public:
+  void feed(const char *text, std::size_t length) noexcept;
+  IntegerResult finish() const noexcept;
+
+private:
+  std::uint64_t seen_{0};        // bytes fed so far
+  std::uint64_t magnitude_{0};   // the first ten significant digits
+  std::uint64_t digit_count_{0}; // digits from the first nonzero one
+  bool negative_{false};
+  bool failed_{false};
+  std::size_t error_index_{0};
+  char error_character_{0};
+};
 
 } // namespace rio

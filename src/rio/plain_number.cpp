@@ -9,9 +9,7 @@
 
 #include "rio/real_convert.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "rio/simd.h"
 
 namespace rio {
 
@@ -35,7 +33,7 @@ constexpr std::array<std::uint64_t, max_run_digits + 1> powers_of_ten = {
 // Bit k set when text[k] is a digit, for k 0 .. 15.
 [[gnu::always_inline]] inline std::uint32_t
 digit_positions(const char *text) noexcept {
-#if defined(__SSE2__)
+#if PV_USE_SSE2
   const __m128i block =
       _mm_loadu_si128(reinterpret_cast<const __m128i *>(text));
   const __m128i values = _mm_sub_epi8(block, _mm_set1_epi8('0'));

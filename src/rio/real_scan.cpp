@@ -20,7 +20,7 @@ constexpr std::int32_t max_exponent_value = 4968;
 // exceeds max_exponent_value + 45 no exponent value can bring E back into
 // -45 .. 39, so a saturated E gives the same result (out of range, or
 // underflow) as the exact one would.
-constexpr std::size_t max_position_count = 100000;
+constexpr std::uint64_t max_position_count = 100000;
 static_assert(max_position_count > max_exponent_value + 45);
 
 bool is_digit(unsigned char ch) noexcept {
@@ -39,7 +39,7 @@ bool is_exponent_letter(unsigned char ch) noexcept {
   return lower == 'd' || lower == 'e' || lower == 'q';
 }
 
-std::int32_t saturated_count(std::size_t count) noexcept {
+std::int32_t saturated_count(std::uint64_t count) noexcept {
   return static_cast<std::int32_t>(
       count < max_position_count ? count : max_position_count);
 }
@@ -67,45 +67,24 @@ std::size_t take_digits(const unsigned char *bytes, std::size_t at,
   return at;
 }
 
-RealScan &fail(RealScan &scan, RealScanError error,
-               std::size_t index) noexcept {
-  scan.error = error;
-  scan.error_index = index;
-  return scan;
-}
-
-// The special state: text[at ..) must be exactly INF or NAN, any case.
-//   "Inf" -> infinity   "nAn" -> nan   "INFINITY", "IN" -> invalid at `at`
-RealScan &scan_special(const unsigned char *bytes, std::size_t at,
-                       std::size_t length, RealScan &scan) noexcept {
-  if (length - at == 3) {
-    // Subtle: setting the 0x20 bit maps exactly the two cases of a letter
-    // (and nothing else) onto its lower case.
-    const unsigned char a = bytes[at] | 0x20U;
-    const unsigned char b = bytes[at + 1] | 0x20U;
-    const unsigned char c = bytes[at + 2] | 0x20U;
-    if (a == 'i' && b == 'n' && c == 'f') {
-      scan.special = RealSpecial::infinity;
-      return scan;
-    }
-    if (a == 'n' && b == 'a' && c == 'n') {
-      scan.special = RealSpecial::nan;
-      return scan;
-    }
-  }
-  return fail(scan, RealScanError::invalid_character, at);
-}
-
 } // namespace
 
-// States of the table and where they live below:
-//   lead                   the first loop (signs and zeros)
-//   integer digits         the run after a first nonzero digit
-//   fraction lead/digits   after the point (zeros before the first
-//                          significant digit count E down when no integer
-//                          digit came before the point)
-//   exponent lead          after D/E/Q: zeros, then a sign or a digit
-//   exponent digits (lead) the final loop, digits only
+void RealScanner::fail(RealScanError error, std::size_t index,
+                       char byte) noexcept {
+  scan_.error = error;
+  scan_.error_index = index;
+  scan_.error_character = byte;
+  state_ = State::failed;
+}
+
+// States of the table and where they go:
+//   lead            '-' sign, '+' '0' stay, '1'..'9' integer, '.' fraction
+//                   zeros, exponent letter, I or N special
+//   integer         digits; '.' fraction; exponent letter or sign
+//   fraction        digits; exponent letter or sign
+//   fraction zeros  '0' counts E down; '1'..'9' fraction; letter or sign
+//   exponent lead   '0' stays; a sign or '1'..'9' goes to exponent
+//   exponent        digits only, the value checked after every one
 // Worked examples:
 //   "-0012.50"  -> negative, digits 1250, count 4, E 2
 //   "00.0031"   -> digits 31, count 2, E -2
@@ -115,92 +94,170 @@ RealScan &scan_special(const unsigned char *bytes, std::size_t at,
 //   "1E05+3"    -> invalid at 4 (no sign once exponent digits began)
 //   "-inf"      -> negative infinity
 //   "1E4969"    -> exponent_too_large at 5 (the digit that passed 4968)
-RealScan scan_real(const char *text, std::size_t length) noexcept {
+void RealScanner::feed(const char *text, std::size_t length) noexcept {
   const auto *bytes = reinterpret_cast<const unsigned char *>(text);
-  RealScan scan;
   std::size_t at = 0;
-
-  // Lead: signs and zeros.
-  for (; at < length; ++at) {
+  const std::size_t base = static_cast<std::size_t>(seen_);
+  seen_ += length;
+  while (at < length) {
     const unsigned char ch = bytes[at];
-    if (ch == '-') {
-      scan.negative = true;
-    } else if (ch != '+' && ch != '0') {
+    switch (state_) {
+    case State::lead:
+      if (ch == '-') {
+        scan_.negative = true;
+        ++at;
+      } else if (ch == '+' || ch == '0') {
+        ++at;
+      } else if (is_nonzero_digit(ch)) {
+        state_ = State::integer;
+      } else if (ch == '.') {
+        state_ = State::fraction_zeros;
+        ++at;
+      } else if ((ch | 0x20U) == 'i' || (ch | 0x20U) == 'n') {
+        state_ = State::special;
+        special_index_ = base + at;
+      } else if (is_exponent_letter(ch)) {
+        state_ = State::exponent_lead;
+        ++at;
+      } else {
+        fail(RealScanError::invalid_character, base + at, text[at]);
+        return;
+      }
+      break;
+    case State::integer: {
+      const std::size_t start = at;
+      at = take_digits(bytes, at, length, scan_);
+      integer_count_ += at - start;
+      if (at == length) {
+        return;
+      }
+      if (bytes[at] == '.') {
+        // Subtle: after a nonzero integer digit every fraction digit is
+        // significant, zeros included, and E does not move.
+        state_ = State::fraction;
+        ++at;
+      } else {
+        state_ = State::fraction; // only the exponent may follow
+      }
       break;
     }
+    case State::fraction:
+      at = take_digits(bytes, at, length, scan_);
+      if (at == length) {
+        return;
+      }
+      if (is_exponent_letter(bytes[at])) {
+        state_ = State::exponent_lead;
+        ++at;
+      } else if (is_sign(bytes[at])) {
+        exponent_negative_ = bytes[at] == '-';
+        state_ = State::exponent;
+        ++at;
+      } else {
+        fail(RealScanError::invalid_character, base + at, text[at]);
+        return;
+      }
+      break;
+    case State::fraction_zeros:
+      if (ch == '0') {
+        ++zero_count_;
+        ++at;
+      } else if (is_nonzero_digit(ch)) {
+        fraction_significant_ = true;
+        state_ = State::fraction;
+      } else if (is_exponent_letter(ch)) {
+        state_ = State::exponent_lead;
+        ++at;
+      } else if (is_sign(ch)) {
+        exponent_negative_ = ch == '-';
+        state_ = State::exponent;
+        ++at;
+      } else {
+        fail(RealScanError::invalid_character, base + at, text[at]);
+        return;
+      }
+      break;
+    case State::exponent_lead:
+      if (ch == '0') {
+        ++at;
+      } else if (is_sign(ch)) {
+        exponent_negative_ = ch == '-';
+        state_ = State::exponent;
+        ++at;
+      } else {
+        state_ = State::exponent;
+      }
+      break;
+    case State::exponent:
+      // Subtle: the value is checked after every digit and never exceeds
+      // 4968 before the multiplication, so it cannot overflow.
+      for (; at < length; ++at) {
+        const unsigned char digit = bytes[at];
+        if (!is_digit(digit)) {
+          fail(RealScanError::invalid_character, base + at, text[at]);
+          return;
+        }
+        exponent_value_ = exponent_value_ * 10 + (digit - '0');
+        if (exponent_value_ > max_exponent_value) {
+          fail(RealScanError::exponent_too_large, base + at, text[at]);
+          return;
+        }
+      }
+      break;
+    case State::special:
+      // The rest of the text from the I or N must be exactly INF or NAN.
+      for (; at < length; ++at, ++special_count_) {
+        if (special_count_ == 3) {
+          fail(RealScanError::invalid_character, special_index_, special_[0]);
+          return;
+        }
+        special_[special_count_] = text[at];
+      }
+      break;
+    case State::failed:
+      return;
+    }
   }
-  if (at == length) {
+}
+
+RealScan RealScanner::finish() const noexcept {
+  RealScan scan = scan_;
+  switch (state_) {
+  case State::failed:
+    return scan;
+  case State::special: {
+    // Subtle: setting the 0x20 bit maps exactly the two cases of a letter
+    // (and nothing else) onto its lower case.
+    const unsigned char a = static_cast<unsigned char>(special_[0]) | 0x20U;
+    const unsigned char b = static_cast<unsigned char>(special_[1]) | 0x20U;
+    const unsigned char c = static_cast<unsigned char>(special_[2]) | 0x20U;
+    if (special_count_ == 3 && a == 'i' && b == 'n' && c == 'f') {
+      scan.special = RealSpecial::infinity;
+    } else if (special_count_ == 3 && a == 'n' && b == 'a' && c == 'n') {
+      scan.special = RealSpecial::nan;
+    } else {
+      scan.error = RealScanError::invalid_character;
+      scan.error_index = special_index_;
+      scan.error_character = special_[0];
+    }
     return scan;
   }
-
-  const unsigned char first = bytes[at];
-  if (is_nonzero_digit(first)) {
-    // Integer digits; E counts all of them.
-    const std::size_t start = at;
-    at = take_digits(bytes, at, length, scan);
-    scan.exponent = saturated_count(at - start);
-    if (at < length && bytes[at] == '.') {
-      // Subtle: after a nonzero integer digit every fraction digit is
-      // significant, zeros included, and E does not move.
-      at = take_digits(bytes, at + 1, length, scan);
-    }
-  } else if (first == '.') {
-    // Fraction lead with no integer digit: zeros count E down.
-    ++at;
-    const std::size_t start = at;
-    while (at < length && bytes[at] == '0') {
-      ++at;
-    }
-    if (at < length && is_nonzero_digit(bytes[at])) {
-      scan.exponent = -saturated_count(at - start);
-      at = take_digits(bytes, at, length, scan);
-    }
-  } else if ((first | 0x20U) == 'i' || (first | 0x20U) == 'n') {
-    return scan_special(bytes, at, length, scan);
-  } else if (!is_exponent_letter(first)) {
-    return fail(scan, RealScanError::invalid_character, at);
+  default:
+    break;
   }
-  if (at == length) {
-    return scan;
+  if (integer_count_ > 0) {
+    scan.exponent = saturated_count(integer_count_);
+  } else if (fraction_significant_) {
+    scan.exponent = -saturated_count(zero_count_);
   }
-
-  // The exponent, introduced by a letter, or by a sign after a digit or the
-  // point (a sign straight from the lead state never gets here: the lead
-  // loop took it).
-  bool exponent_negative = false;
-  const unsigned char introducer = bytes[at];
-  if (is_exponent_letter(introducer)) {
-    ++at;
-    while (at < length && bytes[at] == '0') {
-      ++at;
-    }
-    if (at < length && is_sign(bytes[at])) {
-      exponent_negative = bytes[at] == '-';
-      ++at;
-    }
-  } else if (is_sign(introducer)) {
-    exponent_negative = introducer == '-';
-    ++at;
-  } else {
-    return fail(scan, RealScanError::invalid_character, at);
-  }
-
-  // Subtle: the value is checked after every digit and never exceeds 4968
-  // before the multiplication, so it cannot overflow; leading zeros leave it
-  // 0, which is why the "lead" and "digits" exponent states share this loop.
-  std::int32_t value = 0;
-  for (; at < length; ++at) {
-    const unsigned char ch = bytes[at];
-    if (!is_digit(ch)) {
-      return fail(scan, RealScanError::invalid_character, at);
-    }
-    value = value * 10 + (ch - '0');
-    if (value > max_exponent_value) {
-      return fail(scan, RealScanError::exponent_too_large, at);
-    }
-  }
-  scan.exponent += exponent_negative ? -value : value;
+  scan.exponent += exponent_negative_ ? -exponent_value_ : exponent_value_;
   return scan;
+}
+
+RealScan scan_real(const char *text, std::size_t length) noexcept {
+  RealScanner scanner;
+  scanner.feed(text, length);
+  return scanner.finish();
 }
 
 } // namespace rio

@@ -28,6 +28,7 @@ struct RealScan {
   // invalid_character: index of the offending character; exponent_too_large:
   // index of the exponent digit that took the value above 4968.
   std::size_t error_index{0};
+  char error_character{0}; // the character at error_index
 };
 
 // Reads text[0 .. length) with the state table of real input: leading signs
@@ -44,5 +45,41 @@ struct RealScan {
 //   "1.2.3"  -> invalid_character at 3
 //   "1E4969x" -> exponent_too_large at 5 (raised before the x is seen)
 RealScan scan_real(const char *text, std::size_t length) noexcept;
+
+// scan_real over a text that comes in parts, keeping only what the result
+// needs, so that a text of any length takes the same small state:
+//   RealScanner s; s.feed("1.2", 3); s.feed("5E1", 3);
+//   s.finish() is scan_real("1.25E1", 6).
+// Once an error is found the rest of the text is passed over.
+class RealScanner {
+public:
+  void feed(const char *text, std::size_t length) noexcept;
+  RealScan finish() const noexcept;
+
+private:
+  enum class State : unsigned char {
+    lead,           // signs and zeros
+    integer,        // digits after a first nonzero one
+    fraction,       // digits after a point, each of them significant
+    fraction_zeros, // zeros after a point with no integer digit before it
+    exponent_lead,  // after D, E or Q: zeros, then a sign or a digit
+    exponent,       // the exponent's digits
+    special,        // after the I or N that starts INF or NAN
+    failed,         // the error is in scan_
+  };
+  void fail(RealScanError error, std::size_t index, char byte) noexcept;
+
+  RealScan scan_;                    // digits, sign and error so far
+  State state_{State::lead};         // where the next byte goes
+  std::uint64_t seen_{0};            // bytes fed so far
+  std::uint64_t integer_count_{0};   // integer digits from the first nonzero
+  std::uint64_t zero_count_{0};      // zeros after the point, no digit before
+  bool fraction_significant_{false}; // a nonzero digit ended those zeros
+  bool exponent_negative_{false};
+  std::int32_t exponent_value_{0};
+  std::size_t special_index_{0}; // where the I or N stands
+  char special_[3]{};            // the first bytes from there
+  std::uint64_t special_count_{0};
+};
 
 } // namespace rio

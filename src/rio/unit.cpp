@@ -68,7 +68,7 @@ Status status_of_keyword(std::string_view keyword) {
   return old ? Status::old : Status::unknown;
 }
 
-void open_named_file(Unit &unit) {
+void open_named_file(Unit &unit, Direction direction) {
   if (unit.file_status.kind == sys::FileKind::directory &&
       unit.file_status.exists) {
     diag::report_diagnostic(diag::MessageId::directory, unit.statement_line,
@@ -81,6 +81,13 @@ void open_named_file(Unit &unit) {
     if (!now.owner_write) {
       access = sys::Access::read;
     } else if (unit.action == Action::read) {
+      access = sys::Access::read;
+    } else if (now.kind == sys::FileKind::pipe &&
+               direction == Direction::input) {
+      // Subtle: a pipe held open for writing as well never ends for the
+      // program, which is then a writer of it. A pipe first used for reading
+      // is opened for reading only; one written keeps read and write
+      // access, which opens at once whether a reader is there or not.
       access = sys::Access::read;
     } else if (unit.action == Action::write) {
       access = sys::Access::write;
@@ -163,7 +170,7 @@ void open_for_transfer(Unit &unit, Direction direction) {
     if (unit.standard != StandardStream::none) {
       open_standard_stream(unit);
     } else {
-      open_named_file(unit);
+      open_named_file(unit, direction);
     }
   }
   if (!transfer_permitted(unit, direction)) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "rio/joined_value.h"
 #include "rio/transfer_buffer.h"
 #include "sys/file.h"
 
@@ -38,8 +39,8 @@ struct Unit {
   LastOperation last_operation{LastOperation::none};
   int statement_line{0};      // the statement in progress, for diagnostics
   bool record_complete{true}; // the current input piece ends its record
-  std::string value_scratch;  // a value assembled from several pieces
-  std::string repeated_value; // the value a repeat count hands on
+  JoinedValue value_scratch;  // a value assembled from several pieces
+  JoinedValue repeated_value; // the value a repeat count hands on
   std::string output_record;  // the record a formatted write is building
 };
 

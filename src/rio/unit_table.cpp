@@ -79,4 +79,11 @@ void close_all_units(int line) {
   complete_console_output();
 }
 
+void reset_unit_table() {
+  for (std::unique_ptr<Unit> &slot : direct_unit_records) {
+    slot.reset();
+  }
+  other_unit_records.clear();
+}
+
 } // namespace rio

@@ -54,4 +54,8 @@ std::int32_t console_unit(Direction direction);
 // pending console line; called whenever the process ends.
 void close_all_units(int line);
 
+// Forgets every unit record, closing nothing, as at process start. Only for
+// a harness that runs the program many times in one process.
+void reset_unit_table();
+
 } // namespace rio

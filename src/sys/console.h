@@ -13,6 +13,11 @@ enum class StdStream { input, output, error };
 // once at start, before any other call of this file.
 void prepare_standard_streams();
 
+// Back to the state at process start: nothing buffered, nothing known of
+// the streams. Only for a harness that runs the program many times in one
+// process.
+void reset_standard_streams();
+
 // Whether the process received the stream (its status can be obtained).
 bool stream_available(StdStream stream);
 

@@ -63,6 +63,10 @@ CreateResult create_empty_file(const char *name);
 // creates it when missing.
 OpenResult open_file(const char *name, Access access);
 
+// Opens the console device (the controlling terminal) for writing; an
+// invalid handle when the process has none.
+FileHandle open_console_device();
+
 // The kind of an open file.
 FileKind file_kind(FileHandle handle);
 

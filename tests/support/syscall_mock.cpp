@@ -209,4 +209,16 @@ int ftruncate(int fd, off_t size) {
   return ::ftruncate(fd, size);
 }
 
+void _exit(int status) { ::_exit(status); }
+
+int fcntl(int fd, int command, int argument) {
+  count_call("fcntl");
+  if (const Fault *fault = take_fault("fcntl", fd)) {
+    if (refuse(*fault)) {
+      return -1;
+    }
+  }
+  return ::fcntl(fd, command, argument);
+}
+
 } // namespace pv_mock

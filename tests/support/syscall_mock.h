@@ -52,5 +52,8 @@ int stat(const char *path, struct ::stat *info);
 int fstat(int fd, struct ::stat *info);
 int isatty(int fd);
 int ftruncate(int fd, off_t size);
+int fcntl(int fd, int command, int argument);
+// Ending the process is never faulted: always the real call.
+[[noreturn]] void _exit(int status);
 
 } // namespace pv_mock

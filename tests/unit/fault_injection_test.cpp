@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <unistd.h>
 
 #include "capture.h"
 #include "rio/records.h"
@@ -248,6 +249,24 @@ TEST_F(FaultsDeathTest, OpenFailsInEveryAccess) {
       },
       ::testing::ExitedWithCode(exit_level_s),
       exactly("Permission denied (CreateFile, errno=13, unit=10).\r\n" +
+              location(33)));
+  rio::disconnect_unit(source_unit, 43);
+}
+
+// A file opened while a standard stream is closed would take its descriptor;
+// it is moved off it, and when that fails the open fails.
+TEST_F(FaultsDeathTest, MoveOffStandardDescriptorFails) {
+  const std::string source = path("punkt.kld");
+  write_file(source, "1\r\n");
+  rio::connect_unit(source_unit, field_of(source), "old", 32);
+  EXPECT_EXIT(
+      {
+        ::close(0);
+        pv_mock::fail_call("fcntl", EMFILE, 0, pv_mock::forever);
+        rio::begin_transfer(source_unit, rio::Direction::input, 33);
+      },
+      ::testing::ExitedWithCode(exit_level_s),
+      exactly("Too many open files (CreateFile, errno=24, unit=10).\r\n" +
               location(33)));
   rio::disconnect_unit(source_unit, 43);
 }

@@ -383,6 +383,24 @@ TEST_F(FreeInputDeathTest, JoinsValuesOfRecordsLongerThanTheBuffer) {
        {chars(a.substr(0, 100)), integer(7)},
        "a delimited value over records and pieces"},
       {std::string(20000, ' ') + "5\n", "i", {integer(5)}, "20000 blanks"},
+      // Numbers far longer than the part of a value that is kept whole.
+      {"+" + std::string(30000, '0') + "42 " + std::string(20000, '0') + "1.5" +
+           std::string(20000, '0') + "E-0" + std::string(9000, '0') + "2\n",
+       "ir",
+       {integer(42), real(0.015f)},
+       "numbers of 30000 and 49000 bytes"},
+      {"3*" + std::string(20000, '0') + "7\n42\n",
+       "irr|i",
+       {integer(7), real(7), real(7), integer(42)},
+       "a long value repeated into an integer and reals"},
+      {std::string(20000, '0') + "2*8 9\n42\n",
+       "rrr|i",
+       {real(8), real(8), real(9), integer(42)},
+       "a long repeat count"},
+      {"2*'" + b + "''" + b + "'\n",
+       "cC",
+       {chars(b.substr(0, 8)), chars(b.substr(0, 100))},
+       "a long delimited value repeated"},
   };
   for (const ValueCase &c : cases) {
     ASSERT_GT(c.file.size(), 2 * buffer_size);
@@ -596,6 +614,27 @@ std::vector<DiagnosticCase> diagnostic_cases() {
        "1E39 at offset 8190"},
       {std::string(9000, ' ') + "'abc\n", "C", 12, diagnostic({end_of_file}),
        "an open delimited value in a long record"},
+      {"'" + std::string(100000, 'x') + "\n", "C", 12,
+       diagnostic({end_of_file}), "an open delimited value of 100000 bytes"},
+      // A value longer than what is kept of it is quoted by its first 8192
+      // bytes; a character beyond them has no marker to point at it.
+      {std::string(8193, '7') + "\n", "i", 8,
+       diagnostic({integer_out_of_range(std::string(8192, '7'))}),
+       "an integer of 8193 digits"},
+      {std::string(8192, '7') + "\n", "i", 8,
+       diagnostic({integer_out_of_range(std::string(8192, '7'))}),
+       "an integer of 8192 digits"},
+      {std::string(9000, '1') + "E\n", "r", 8,
+       diagnostic({real_out_of_range(std::string(8192, '1'))}),
+       "a real of 9001 bytes"},
+      {std::string(10000, '1') + "x\n", "i", 4,
+       diagnostic(
+           {invalid_character("x"), position(10000), std::string(8192, '1')}),
+       "an invalid character beyond the kept bytes"},
+      {std::string(8000, ' ') + "1" + std::string(500, '0') + "x\n", "i", 4,
+       diagnostic({invalid_character("x"), position(501),
+                   "1" + std::string(500, '0') + "x", marker(501)}),
+       "an invalid character of a joined value within the kept bytes"},
   };
 }
 

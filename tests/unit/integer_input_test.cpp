@@ -2,6 +2,7 @@
 #include "rio/integer_input.h"
 
 #include <cstdint>
+#include <random>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -155,6 +156,42 @@ TEST(IntegerInput, AgreesWithWideArithmeticNearTheLimits) {
       }
     }
   }
+}
+
+} // namespace
+
+namespace {
+
+// A text converted in parts gives exactly what the whole text gives,
+// wherever the parts are cut.
+TEST(IntegerInput, ConvertsATextInPartsAsAWhole) {
+  std::mt19937 random{20261213};
+  const std::string alphabet = "000001239+-+-x.";
+  auto check = [&](const std::string &text) {
+    SCOPED_TRACE(text.size() < 80 ? text : text.substr(0, 80) + "...");
+    const IntegerResult whole = convert(text);
+    for (std::size_t cut = 0; cut <= text.size() && cut < 40; ++cut) {
+      rio::IntegerScanner scanner;
+      scanner.feed(text.data(), cut);
+      scanner.feed(text.data() + cut, text.size() - cut);
+      const IntegerResult parts = scanner.finish();
+      EXPECT_EQ(parts.value, whole.value);
+      EXPECT_EQ(parts.error, whole.error);
+      EXPECT_EQ(parts.error_index, whole.error_index);
+      EXPECT_EQ(parts.error_character, whole.error_character);
+    }
+  };
+  for (int n = 0; n < 5000; ++n) {
+    std::string text(std::uniform_int_distribution<std::size_t>{0, 14}(random),
+                     ' ');
+    for (char &c : text) {
+      c = alphabet[std::uniform_int_distribution<std::size_t>{
+          0, alphabet.size() - 1}(random)];
+    }
+    check(text);
+  }
+  check(std::string(30, '0') + "-" + std::string(20, '+') + "2147483648");
+  check("1" + std::string(50, '0') + "x");
 }
 
 } // namespace

@@ -1,15 +1,13 @@
 // Unit tests of the real conversion of free-format input: scanning of the
 // text and conversion to the bits of an IEEE single.
-#include <algorithm>
-#include <array>
-#include <bit>
 #include <cstdint>
 #include <random>
 #include <string>
-#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "exact_reference.h"
+#include "plain_real_reference.h"
 #include "rio/real_convert.h"
 #include "rio/real_scan.h"
 
@@ -318,216 +316,11 @@ TEST(RealInput, ConvertsTextsOfAnyLength) {
 
 // ---------------------------------------------------------------------------
 // Cross-check 1: an independent, deliberately plain re-statement of the same
-// steps (state table over std::string, digits collected as characters,
-// powers of ten built by repeated multiplication), compared on a large
-// deterministic sample of texts, valid and invalid.
+// steps (plain_real_reference.h), compared on a large deterministic sample
+// of texts, valid and invalid.
 
-struct Reference {
-  RealScanError error{RealScanError::none};
-  std::size_t error_index{0};
-  bool out_of_range{false};
-  std::uint32_t bits{0};
-};
-
-bool is_exponent_letter(char ch) {
-  return ch == 'D' || ch == 'E' || ch == 'Q' || ch == 'd' || ch == 'e' ||
-         ch == 'q';
-}
-
-Reference plain_fail(RealScanError error, std::size_t index) {
-  Reference r;
-  r.error = error;
-  r.error_index = index;
-  return r;
-}
-
-std::string upper(std::string s) {
-  for (char &ch : s) {
-    if (ch >= 'a' && ch <= 'z') {
-      ch = static_cast<char>(ch - 'a' + 'A');
-    }
-  }
-  return s;
-}
-
-Reference plain_read_real(const std::string &text) {
-  enum class State {
-    lead,
-    integer_digits,
-    fraction_lead,
-    fraction_digits,
-    exponent_lead,
-    exponent_digits_lead,
-    exponent_digits,
-  };
-  State state = State::lead;
-  bool negative = false;
-  bool exponent_negative = false;
-  bool nonzero_before_point = false;
-  std::string significant;
-  long long integer_count = 0;
-  long long fraction_zeros = 0;
-  long long exponent_value = 0;
-
-  for (std::size_t n = 0; n < text.size(); ++n) {
-    const char ch = text[n];
-    const bool digit = ch >= '0' && ch <= '9';
-    const bool nonzero = ch >= '1' && ch <= '9';
-    const bool sign = ch == '+' || ch == '-';
-    const auto fail = [&] {
-      return plain_fail(RealScanError::invalid_character, n);
-    };
-    const auto add_exponent_digit = [&] {
-      exponent_value = exponent_value * 10 + (ch - '0');
-      return exponent_value > 4968;
-    };
-    switch (state) {
-    case State::lead:
-      if (ch == '+' || ch == '0') {
-      } else if (ch == '-') {
-        negative = true;
-      } else if (ch == '.') {
-        state = State::fraction_lead;
-      } else if (nonzero) {
-        significant += ch;
-        integer_count = 1;
-        nonzero_before_point = true;
-        state = State::integer_digits;
-      } else if (is_exponent_letter(ch)) {
-        state = State::exponent_lead;
-      } else if (ch == 'I' || ch == 'i' || ch == 'N' || ch == 'n') {
-        const std::string rest = upper(text.substr(n));
-        Reference r;
-        if (rest == "INF") {
-          r.bits = negative ? 0xFF800000 : 0x7F800000;
-        } else if (rest == "NAN") {
-          r.bits = negative ? 0xFFFFFFFF : 0x7FFFFFFF;
-        } else {
-          return fail();
-        }
-        return r;
-      } else {
-        return fail();
-      }
-      break;
-    case State::integer_digits:
-      if (digit) {
-        significant += ch;
-        ++integer_count;
-      } else if (ch == '.') {
-        state = State::fraction_lead;
-      } else if (sign) {
-        exponent_negative = ch == '-';
-        state = State::exponent_digits_lead;
-      } else if (is_exponent_letter(ch)) {
-        state = State::exponent_lead;
-      } else {
-        return fail();
-      }
-      break;
-    case State::fraction_lead:
-      if (ch == '0' && !nonzero_before_point) {
-        ++fraction_zeros;
-      } else if (digit) {
-        significant += ch;
-        state = State::fraction_digits;
-      } else if (sign) {
-        exponent_negative = ch == '-';
-        state = State::exponent_digits_lead;
-      } else if (is_exponent_letter(ch)) {
-        state = State::exponent_lead;
-      } else {
-        return fail();
-      }
-      break;
-    case State::fraction_digits:
-      if (digit) {
-        significant += ch;
-      } else if (sign) {
-        exponent_negative = ch == '-';
-        state = State::exponent_digits_lead;
-      } else if (is_exponent_letter(ch)) {
-        state = State::exponent_lead;
-      } else {
-        return fail();
-      }
-      break;
-    case State::exponent_lead:
-      if (ch == '0') {
-      } else if (sign) {
-        exponent_negative = ch == '-';
-        state = State::exponent_digits_lead;
-      } else if (nonzero) {
-        if (add_exponent_digit()) {
-          return plain_fail(RealScanError::exponent_too_large, n);
-        }
-        state = State::exponent_digits;
-      } else {
-        return fail();
-      }
-      break;
-    case State::exponent_digits_lead:
-      if (ch == '0') {
-      } else if (nonzero) {
-        if (add_exponent_digit()) {
-          return plain_fail(RealScanError::exponent_too_large, n);
-        }
-        state = State::exponent_digits;
-      } else {
-        return fail();
-      }
-      break;
-    case State::exponent_digits:
-      if (digit) {
-        if (add_exponent_digit()) {
-          return plain_fail(RealScanError::exponent_too_large, n);
-        }
-      } else {
-        return fail();
-      }
-      break;
-    }
-  }
-
-  Reference r;
-  if (significant.empty()) {
-    return r;
-  }
-  std::string kept = significant.substr(0, 10);
-  while (kept.back() == '0') {
-    kept.pop_back();
-  }
-  long long e = integer_count > 0 ? integer_count : -fraction_zeros;
-  e += exponent_negative ? -exponent_value : exponent_value;
-  if (e > 39) {
-    r.out_of_range = true;
-    return r;
-  }
-  if (e < -45) {
-    return r;
-  }
-  const long long i = static_cast<long long>(kept.size());
-  const long long m = e - i + 56;
-  double power = 1.0;
-  for (long long n = 0; n < m % 14; ++n) {
-    power *= 10.0;
-  }
-  const std::array<double, 8> blocks = {1e-56, 1e-42, 1e-28, 1e-14,
-                                        1e0,   1e14,  1e28,  1e42};
-  const double c = static_cast<double>(std::stoull(kept));
-  const double product = c * power;
-  const double t = product * blocks[static_cast<std::size_t>(m / 14)];
-  if (t > std::bit_cast<double>(std::uint64_t{0x47EFFFFFF0000000})) {
-    r.out_of_range = true;
-    return r;
-  }
-  if (t <= std::bit_cast<double>(std::uint64_t{0x369FFFFFFE000000})) {
-    return r;
-  }
-  const float f = static_cast<float>(negative ? -t : t);
-  r.bits = std::bit_cast<std::uint32_t>(f);
-  return r;
-}
+using pv_test::plain_read_real;
+using pv_test::Reference;
 
 // A deterministic source of choices (the raw engine output is fixed by the
 // standard; distributions are not, so none is used).
@@ -663,163 +456,11 @@ TEST(RealInput, AgreesWithAPlainRestatementOfTheSteps) {
 
 // ---------------------------------------------------------------------------
 // Cross-check 2: texts of at most ten significant digits against the
-// correctly rounded single of their exact value, found with big integers.
+// correctly rounded single of their exact value, found with big integers
+// (exact_reference.h).
 
-// Unsigned integer of any size, little-endian 32-bit limbs, no leading zero
-// limbs (zero has no limb).
-class BigUint {
-public:
-  explicit BigUint(std::uint64_t v) {
-    while (v != 0) {
-      limbs_.push_back(static_cast<std::uint32_t>(v));
-      v >>= 32;
-    }
-  }
-
-  void multiply(std::uint32_t factor) {
-    std::uint64_t carry = 0;
-    for (auto &limb : limbs_) {
-      const std::uint64_t x = std::uint64_t{limb} * factor + carry;
-      limb = static_cast<std::uint32_t>(x);
-      carry = x >> 32;
-    }
-    if (carry != 0) {
-      limbs_.push_back(static_cast<std::uint32_t>(carry));
-    }
-  }
-
-  void shift_left(int bits) {
-    if (limbs_.empty() || bits == 0) {
-      return;
-    }
-    const int words = bits / 32;
-    const int rest = bits % 32;
-    if (rest != 0) {
-      std::uint32_t carry = 0;
-      for (auto &limb : limbs_) {
-        const std::uint32_t next = limb >> (32 - rest);
-        limb = (limb << rest) | carry;
-        carry = next;
-      }
-      if (carry != 0) {
-        limbs_.push_back(carry);
-      }
-    }
-    limbs_.insert(limbs_.begin(), static_cast<std::size_t>(words), 0U);
-  }
-
-  // *this -= other; requires *this >= other.
-  void subtract(const BigUint &other) {
-    std::int64_t borrow = 0;
-    for (std::size_t n = 0; n < limbs_.size(); ++n) {
-      std::int64_t x = std::int64_t{limbs_[n]} - borrow -
-                       (n < other.limbs_.size() ? other.limbs_[n] : 0);
-      borrow = x < 0 ? 1 : 0;
-      limbs_[n] = static_cast<std::uint32_t>(x + (borrow << 32));
-    }
-    while (!limbs_.empty() && limbs_.back() == 0) {
-      limbs_.pop_back();
-    }
-  }
-
-  int bit_length() const {
-    if (limbs_.empty()) {
-      return 0;
-    }
-    return static_cast<int>(32 * (limbs_.size() - 1)) +
-           std::bit_width(limbs_.back());
-  }
-
-  friend int compare(const BigUint &a, const BigUint &b) {
-    if (a.limbs_.size() != b.limbs_.size()) {
-      return a.limbs_.size() < b.limbs_.size() ? -1 : 1;
-    }
-    for (std::size_t n = a.limbs_.size(); n-- > 0;) {
-      if (a.limbs_[n] != b.limbs_[n]) {
-        return a.limbs_[n] < b.limbs_[n] ? -1 : 1;
-      }
-    }
-    return 0;
-  }
-
-private:
-  std::vector<std::uint32_t> limbs_;
-};
-
-BigUint shifted(BigUint v, int bits) {
-  v.shift_left(bits);
-  return v;
-}
-
-struct ExactSingle {
-  bool out_of_range{false};
-  std::uint32_t bits{0}; // magnitude; +0.0 for values below 2^-149
-  bool near_edge{false}; // too near a rounding or range edge to compare
-};
-
-// The single nearest c * 10^p (ties to even), with the range edges of the
-// conversion: below 2^-149 gives +0.0, from halfway between the largest
-// single and 2^128 on it is out of range.
-ExactSingle exact_single(std::uint64_t c, int p) {
-  BigUint num(c);
-  BigUint den(1);
-  for (int n = 0; n < p; ++n) {
-    num.multiply(10);
-  }
-  for (int n = 0; n < -p; ++n) {
-    den.multiply(10);
-  }
-  // e = floor(log2(num / den)).
-  const int estimate = num.bit_length() - den.bit_length();
-  const bool at_least = estimate >= 0
-                            ? compare(num, shifted(den, estimate)) >= 0
-                            : compare(shifted(num, -estimate), den) >= 0;
-  const int e = at_least ? estimate : estimate - 1;
-
-  // q = floor(v / 2^qe), remainder rem / den2.
-  const int qe = std::max(e - 23, -149);
-  BigUint rem = shifted(num, qe < 0 ? -qe : 0);
-  const BigUint den2 = shifted(den, qe > 0 ? qe : 0);
-  std::uint32_t q = 0;
-  for (int bit = 24; bit >= 0; --bit) {
-    const BigUint part = shifted(den2, bit);
-    if (compare(rem, part) >= 0) {
-      rem.subtract(part);
-      q |= 1U << bit;
-    }
-  }
-
-  ExactSingle result;
-  // Within 2^-20 of a quantum from the halfway point: too near.
-  const BigUint twice = shifted(rem, 1);
-  const int side = compare(twice, den2);
-  BigUint distance = side >= 0 ? twice : den2;
-  distance.subtract(side >= 0 ? den2 : twice);
-  result.near_edge = compare(shifted(distance, 19), den2) <= 0;
-
-  if (e < -149) {
-    // Below 2^-149: underflow. Too near when within 2^-20 below it.
-    BigUint below = den2;
-    below.subtract(rem);
-    result.near_edge = q == 0 && compare(shifted(below, 20), den2) <= 0;
-    return result;
-  }
-  if (e == -149 && q == 1 && compare(shifted(rem, 20), den2) <= 0) {
-    result.near_edge = true;
-  }
-  if (side > 0 || (side == 0 && (q & 1U) != 0)) {
-    ++q;
-  }
-  // Subtle: q == 2^24 after rounding carries into the exponent field, and a
-  // subnormal q == 2^23 becomes the smallest normal, both by this one sum.
-  const std::int64_t bits = (std::int64_t{qe + 150} << 23) + q - (1 << 23);
-  if (bits >= 0x7F800000) {
-    result.out_of_range = true;
-  } else {
-    result.bits = static_cast<std::uint32_t>(bits);
-  }
-  return result;
-}
+using pv_test::exact_single;
+using pv_test::ExactSingle;
 
 TEST(RealInput, ExactValuesFarFromEdgesRoundCorrectly) {
   // The exact computation itself, on known values.
@@ -890,6 +531,62 @@ TEST(RealInput, ExactValuesFarFromEdgesRoundCorrectly) {
   EXPECT_GT(compared, samples * 99 / 100);
   EXPECT_GT(zero, samples / 100);
   EXPECT_GT(out_of_range, samples / 100);
+}
+
+} // namespace
+
+namespace {
+
+// A text scanned in parts gives exactly what the whole text gives, the error
+// and its character included, wherever the parts are cut.
+void expect_same_in_parts(const std::string &text, std::mt19937 &random) {
+  SCOPED_TRACE(shown(text));
+  const rio::RealScan whole = rio::scan_real(text.data(), text.size());
+  for (int trial = 0; trial < 4; ++trial) {
+    rio::RealScanner scanner;
+    std::size_t at = 0;
+    while (at < text.size()) {
+      const std::size_t part = std::uniform_int_distribution<std::size_t>{
+          0, text.size() - at}(random);
+      scanner.feed(text.data() + at, part);
+      at += part;
+    }
+    const rio::RealScan parts = scanner.finish();
+    EXPECT_EQ(parts.digits, whole.digits);
+    EXPECT_EQ(parts.digit_count, whole.digit_count);
+    EXPECT_EQ(parts.exponent, whole.exponent);
+    EXPECT_EQ(parts.negative, whole.negative);
+    EXPECT_EQ(parts.special, whole.special);
+    EXPECT_EQ(parts.error, whole.error);
+    EXPECT_EQ(parts.error_index, whole.error_index);
+    EXPECT_EQ(parts.error_character, whole.error_character);
+  }
+}
+
+TEST(RealInput, ScansATextInPartsAsAWhole) {
+  std::mt19937 random{20261213};
+  for (const char *text : {"1.5E3", "00.0031", "-0012.50", "1E0+5", "1E05+3",
+                           "1.5-3", "inf", "-NaN", "INFINITY", "IN", "1E4969x",
+                           ".E5", "1.2.3", "12345678901234"}) {
+    expect_same_in_parts(text, random);
+  }
+  // Texts made of the bytes that matter to the state table.
+  const std::string alphabet = "0000011239+-..eEdDqQiInNfFaA x";
+  for (int n = 0; n < 20000; ++n) {
+    std::string text(std::uniform_int_distribution<std::size_t>{0, 12}(random),
+                     ' ');
+    for (char &c : text) {
+      c = alphabet[std::uniform_int_distribution<std::size_t>{
+          0, alphabet.size() - 1}(random)];
+    }
+    expect_same_in_parts(text, random);
+  }
+  // Runs far longer than any part.
+  expect_same_in_parts(std::string(30000, '0') + "12" +
+                           std::string(20000, '0') + ".5E-4" +
+                           std::string(9000, '0') + "1",
+                       random);
+  expect_same_in_parts("." + std::string(150000, '0') + "1E4968", random);
 }
 
 } // namespace

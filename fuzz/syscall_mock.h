@@ -1,0 +1,42 @@
+// The fuzzing side of the system-call seam: the platform layer built with
+// PV_SYSCALL_MOCK and this directory on the include path comes here for every
+// system call. Nothing reaches the system: standard input and one point-
+// source file are served from memory, the result file is kept as a size
+// only, standard output and error swallow what they get, and the process
+// exit becomes an exception that ends one run of the program.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+namespace pv_mock {
+
+// The one name the seam serves a point-source file under.
+inline constexpr std::string_view source_name = "punkter.kld";
+
+// The name of the result file the program writes.
+inline constexpr std::string_view result_name = "Punktvaegten.dat";
+
+// Thrown by _exit: the program has ended with this status.
+struct ProcessExit {
+  int status;
+};
+
+// Starts a run: standard input gives console, the file source_name holds
+// source, and no result file exists. Both views must outlive the run.
+void serve(std::string_view console, std::string_view source);
+
+ssize_t read(int fd, void *data, std::size_t count);
+ssize_t write(int fd, const void *data, std::size_t count);
+int open(const char *path, int flags, mode_t mode = 0);
+int close(int fd);
+int stat(const char *path, struct ::stat *info);
+int fstat(int fd, struct ::stat *info);
+int isatty(int fd);
+int ftruncate(int fd, off_t size);
+int fcntl(int fd, int command, int argument);
+[[noreturn]] void _exit(int status);
+
+} // namespace pv_mock

@@ -1,0 +1,49 @@
+// A free-format value gathered from several pieces of a long record, or from
+// several records when it is delimited, kept within a fixed bound whatever
+// its length.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "rio/integer_input.h"
+#include "rio/real_scan.h"
+#include "rio/transfer_buffer.h"
+
+namespace rio {
+
+// Subtle: only what an item can take from the value is kept. A character
+// item takes at most its length from the front (items are far shorter than
+// kept_capacity); a number is read by the two scanners as the bytes come, so
+// its conversion is exact at any length. A diagnostic quotes the kept bytes,
+// which are the whole value unless it is longer than kept_capacity.
+class JoinedValue {
+public:
+  static constexpr std::size_t kept_capacity = transfer_buffer_size;
+
+  // Starts an empty value.
+  void clear();
+
+  // Adds bytes at the end of the value.
+  void append(const char *data, std::size_t count);
+
+  // The first bytes of the value, at most kept_capacity of them.
+  std::string_view kept() const { return kept_; }
+
+  // Bytes in the whole value.
+  std::uint64_t length() const { return length_; }
+
+  // The whole value read as a real and as an integer.
+  RealScan real() const { return real_.finish(); }
+  IntegerResult integer() const { return integer_.finish(); }
+
+private:
+  std::string kept_;        // never longer than kept_capacity
+  std::uint64_t length_{0}; // bytes appended since clear
+  RealScanner real_;        // fed every byte appended
+  IntegerScanner integer_;  // fed every byte appended
+};
+
+} // namespace rio

@@ -1,0 +1,317 @@
+// Runs the built program in the surroundings a careless or hostile caller can
+// give it: a standard stream closed at start, a named pipe as the
+// point-source file, a file-size limit of zero. Each run ends as it should,
+// with its diagnostic where there is one, and leaves the files it must not
+// touch as they were.
+#include <gtest/gtest.h>
+
+#include "program_under_test.h"
+#include "test_files.h"
+
+#include <fcntl.h>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using test_files::read_file;
+using test_files::write_file;
+
+std::string binary_path;
+
+// Subtle: a safety net, not a measure. A run that hangs is ended by SIGALRM
+// after this long and fails its test instead of holding up the suite.
+constexpr unsigned hang_bound_seconds = 20;
+
+// A point-source file with one source at (500, 700), and one whose count
+// cannot be read.
+constexpr char valid_source[] = "1\r\nh\r\nh\r\nh\r\nh\r\nh\r\n"
+                                "1 'A' 500.0 700.0\r\n2.0\r\n1\r\n";
+constexpr char failing_source[] = "5x kilder\nh\nh\nh\nh\nh\n";
+
+constexpr char banner_and_prompt[] =
+    "*****************************************\r\n"
+    " Beregning af tyngdepunkt for emission\r\n"
+    " fra punktkilder til Vindspred 5.03\r\n"
+    " Placering v\xE6gtes med emission fra  \r\n"
+    " stof nr. 1. \r\n"
+    "                   Punktvaegten  dec 2026\r\n"
+    "*****************************************\r\n"
+    "\r\n"
+    " Angiv navn p\xE5 fil med punktkildedata (*.kld-fil).\r\n"
+    " Der m\xE5 ikke v\xE6re danske tegn i navnet.\r\n"
+    " (Hvis programmet og kildedata ikke ligger i \r\n"
+    "  samme direktorie skal sti ogs\xE5 angives i filnavn.\r\n"
+    "  Kopier evt. programmet til direktoriet med data.)\r\n"
+    " Skriv filnavn:";
+
+const std::string prompt_only = std::string{banner_and_prompt} + "\r\n";
+const std::string full_output = std::string{banner_and_prompt} +
+                                "\r\n"
+                                "\r\n"
+                                " Resultat udskrives i fil: Punktvaegten.dat "
+                                "\r\n"
+                                " og her:\r\n"
+                                "\r\n"
+                                " Tyngdepunkt for emission:\r\n"
+                                " x:       500.0\r\n"
+                                " y:       700.0\r\n";
+
+// The result file of the valid source read as p.kld.
+const std::string result_of_valid_source =
+    " Tyngdepunkt for emission.\r\n Filnavn:" + test_files::field_of("p.kld") +
+    "\r\n x:       500.0\r\n y:       700.0\r\n";
+
+std::string location(int line) {
+  return " Error occurs at or near line " + std::to_string(line) +
+         " of _MAIN__   \r\n";
+}
+
+// How the program is started.
+struct Start {
+  int closed_descriptor{-1};  // 0, 1 or 2: a standard stream it gets closed
+  bool no_file_growth{false}; // a file-size limit of zero bytes
+};
+
+struct Outcome {
+  int status{-1};  // the exit status; -1 when a signal ended the run
+  std::string out; // what reached standard output
+  std::string err; // what reached standard error
+};
+
+std::string read_to_end(int fd) {
+  std::string bytes;
+  char block[4096];
+  ssize_t got;
+  while ((got = read(fd, block, sizeof block)) > 0) {
+    bytes.append(block, static_cast<std::size_t>(got));
+  }
+  return bytes;
+}
+
+int exit_status(pid_t pid) {
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) {
+    return -2;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Runs the program in work with "p.kld" typed on standard input and its
+// standard output and error on pipes. The run has no controlling terminal,
+// so nothing reaches the console device.
+Outcome run_program(const fs::path &work, Start start) {
+  write_file(work / "in", "p.kld\n");
+  int out[2];
+  int err[2];
+  if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) {
+    return {-3, {}, {}};
+  }
+  pid_t pid = fork();
+  if (pid == 0) {
+    int in = open((work / "in").c_str(), O_RDONLY | O_CLOEXEC);
+    const rlimit no_growth{0, 0};
+    if (in < 0 || dup2(in, 0) < 0 || dup2(out[1], 1) < 0 ||
+        dup2(err[1], 2) < 0 || chdir(work.c_str()) != 0 || setsid() < 0 ||
+        (start.no_file_growth && setrlimit(RLIMIT_FSIZE, &no_growth) != 0)) {
+      _exit(125);
+    }
+    if (start.closed_descriptor >= 0) {
+      close(start.closed_descriptor);
+    }
+    alarm(hang_bound_seconds);
+    char *const argv[] = {const_cast<char *>(binary_path.c_str()), nullptr};
+    execv(binary_path.c_str(), argv);
+    _exit(127);
+  }
+  close(out[1]);
+  close(err[1]);
+  Outcome outcome;
+  outcome.out = read_to_end(out[0]);
+  outcome.err = read_to_end(err[0]);
+  close(out[0]);
+  close(err[0]);
+  outcome.status = exit_status(pid);
+  return outcome;
+}
+
+class Environment : public testing::Test {
+protected:
+  void SetUp() override {
+    char templ[] = "/tmp/pv-environment-XXXXXX";
+    ASSERT_NE(mkdtemp(templ), nullptr);
+    work_ = templ;
+  }
+  void TearDown() override { fs::remove_all(work_); }
+
+  fs::path work_;
+};
+
+// ---------------------------------------------------------------------------
+// A standard stream closed at start: it stays closed, so what is written to
+// it fails as before, and no file the program opens stands in for it.
+
+struct ClosedStreamCase {
+  const char *name;
+  int descriptor;
+  const char *source;
+  int status;
+  std::string out; // when standard output is open
+  std::string err; // when standard error is open
+  bool result_written;
+};
+
+void PrintTo(const ClosedStreamCase &c, std::ostream *os) { *os << c.name; }
+
+class ClosedStream : public Environment,
+                     public testing::WithParamInterface<ClosedStreamCase> {};
+
+TEST_P(ClosedStream, TouchesNoDataFile) {
+  const ClosedStreamCase &c = GetParam();
+  write_file(work_ / "p.kld", c.source);
+  Outcome run = run_program(work_, {c.descriptor, false});
+  EXPECT_EQ(run.status, c.status);
+  EXPECT_EQ(run.out, c.out);
+  EXPECT_EQ(run.err, c.err);
+  EXPECT_EQ(read_file(work_ / "p.kld"), c.source);
+  if (c.result_written) {
+    EXPECT_EQ(read_file(work_ / "Punktvaegten.dat"), result_of_valid_source);
+  } else {
+    EXPECT_FALSE(fs::exists(work_ / "Punktvaegten.dat"));
+  }
+}
+
+const std::string name_unreadable =
+    "An I/O error was detected (C library=fgets, unit= 5).\r\n" + location(27);
+const std::string count_unreadable =
+    "Invalid decimal character x was detected (unit=10).\r\n"
+    "(the relative position causing an error in a record = 1 )\r\n"
+    "5x kilder\r\n"
+    " ?\r\n" +
+    location(33);
+const std::string echo_unwritten =
+    "\r\nPress Enter to Continue.\r\n"
+    "An I/O error was detected (C library=fwrite, unit= 6).\r\n" +
+    location(61);
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, ClosedStream,
+    testing::Values(ClosedStreamCase{"InputFailingSource", 0, failing_source,
+                                     12, prompt_only, name_unreadable, false},
+                    ClosedStreamCase{"InputValidSource", 0, valid_source, 12,
+                                     prompt_only, name_unreadable, false},
+                    ClosedStreamCase{"OutputFailingSource", 1, failing_source,
+                                     4, "", count_unreadable, false},
+                    ClosedStreamCase{"OutputValidSource", 1, valid_source, 12,
+                                     "", echo_unwritten, true},
+                    ClosedStreamCase{"ErrorFailingSource", 2, failing_source, 4,
+                                     prompt_only, "", false},
+                    ClosedStreamCase{"ErrorValidSource", 2, valid_source, 0,
+                                     full_output, "", true}),
+    [](const auto &tested) { return std::string{tested.param.name}; });
+
+// ---------------------------------------------------------------------------
+// A named pipe as the point-source file is read to its end: the run ends
+// exactly as with the same bytes in a regular file.
+
+struct PipeCase {
+  const char *name;
+  const char *source;
+  int status; // of the run, from a regular file or a pipe
+};
+
+void PrintTo(const PipeCase &c, std::ostream *os) { *os << c.name; }
+
+class PipeSource : public Environment,
+                   public testing::WithParamInterface<PipeCase> {};
+
+// Writes the bytes into the named pipe from a process of its own, which
+// waits at the open until the program opens the pipe for reading.
+pid_t start_writer(const fs::path &pipe_name, const std::string &bytes) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    alarm(hang_bound_seconds);
+    int fd = open(pipe_name.c_str(), O_WRONLY);
+    if (fd < 0 || write(fd, bytes.data(), bytes.size()) !=
+                      static_cast<ssize_t>(bytes.size())) {
+      _exit(125);
+    }
+    _exit(close(fd) == 0 ? 0 : 125);
+  }
+  return pid;
+}
+
+TEST_P(PipeSource, IsReadToItsEnd) {
+  const PipeCase &c = GetParam();
+  const fs::path regular = work_ / "regular";
+  const fs::path piped = work_ / "piped";
+  fs::create_directories(regular);
+  fs::create_directories(piped);
+  write_file(regular / "p.kld", c.source);
+  ASSERT_EQ(mkfifo((piped / "p.kld").c_str(), 0644), 0);
+
+  Outcome expected = run_program(regular, {});
+  pid_t writer = start_writer(piped / "p.kld", c.source);
+  Outcome run = run_program(piped, {});
+  EXPECT_EQ(exit_status(writer), 0);
+
+  EXPECT_EQ(expected.status, c.status);
+  EXPECT_EQ(run.status, expected.status);
+  EXPECT_EQ(run.out, expected.out);
+  EXPECT_EQ(run.err, expected.err);
+  EXPECT_EQ(read_file(piped / "Punktvaegten.dat"),
+            read_file(regular / "Punktvaegten.dat"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, PipeSource,
+    testing::Values(PipeCase{"EndsInTheHeader", "1\r\nh\r\nh\r\n", 12},
+                    PipeCase{"Valid", valid_source, 0}),
+    [](const auto &tested) { return std::string{tested.param.name}; });
+
+// ---------------------------------------------------------------------------
+// A file-size limit of zero: writing the result file fails like a full disk,
+// with the diagnostic, and a result file from before keeps its content.
+
+// A result file from an earlier run, longer than a new one.
+const std::string old_result = std::string(300, 'z') + "\r\n";
+
+class FileSizeLimit : public Environment,
+                      public testing::WithParamInterface<bool> {};
+
+TEST_P(FileSizeLimit, FailsTheWriteWithItsDiagnostic) {
+  const bool result_before = GetParam();
+  write_file(work_ / "p.kld", valid_source);
+  if (result_before) {
+    write_file(work_ / "Punktvaegten.dat", old_result);
+  }
+  Outcome run = run_program(work_, {-1, true});
+  EXPECT_EQ(run.status, 12);
+  // Subtle: closing the result unit at the end fails once more, which ends
+  // the process at once: the prompt's line end is never written.
+  EXPECT_EQ(run.out, banner_and_prompt);
+  EXPECT_EQ(run.err, "File too large (WriteFile, errno=27, unit=20).\r\n" +
+                         location(52));
+  // The connect creates a missing result file, empty.
+  EXPECT_EQ(read_file(work_ / "Punktvaegten.dat"),
+            result_before ? old_result : "");
+  EXPECT_EQ(read_file(work_ / "p.kld"), valid_source);
+}
+
+INSTANTIATE_TEST_SUITE_P(ResultFileBefore, FileSizeLimit, testing::Bool());
+
+} // namespace
+
+// Usage: process_environment_test --binary PROGRAM
+int main(int argc, char **argv) {
+  testing::InitGoogleTest(&argc, argv);
+  binary_path = test_files::binary_option(argc, argv);
+  return RUN_ALL_TESTS();
+}
