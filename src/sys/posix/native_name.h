@@ -1,7 +1,12 @@
+// Names in Windows conventions as this system takes them.
+#pragma once
+
+#include <cstddef>
+
 // Subtle: names follow Windows conventions, so every backslash is turned into
 // the directory separator of this system. Names are at most a few hundred
 // bytes (a 100-byte field or a 255-byte typed line); longer ones are cut.
-namespace {
+namespace sys {
 
 constexpr std::size_t native_name_capacity = 4096;
 
@@ -16,4 +21,4 @@ struct NativeName {
   }
 };
 
-} // namespace
+} // namespace sys

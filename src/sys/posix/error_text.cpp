@@ -1,4 +1,6 @@
 // POSIX bodies of the error texts: both come from the C library here.
+#include "sys/error_text.h"
+
 #include <cstring>
 
 namespace sys {

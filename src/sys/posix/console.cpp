@@ -1,5 +1,7 @@
 // POSIX bodies of the text-mode standard streams. Standard output keeps its
 // own buffer; standard input is read through a buffer of its own.
+#include "sys/console.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstring>

@@ -1,10 +1,12 @@
 // POSIX bodies of the task-level file operations.
+#include "sys/file.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "native_name.inc"
+#include "native_name.h"
 #include "syscall.h"
 
 namespace sys {

@@ -1,4 +1,6 @@
 // POSIX bodies of the process services.
+#include "sys/process.h"
+
 #include <cfenv>
 #include <unistd.h>
 
