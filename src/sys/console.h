@@ -18,9 +18,6 @@ void prepare_standard_streams();
 // process.
 void reset_standard_streams();
 
-// Whether the process received the stream (its status can be obtained).
-bool stream_available(StdStream stream);
-
 bool is_terminal(StdStream stream);
 
 // Writes count bytes to standard output or standard error with the

@@ -46,10 +46,6 @@ struct CountResult {
 // File status by name; exists is false when the name cannot be queried.
 FileStatus query_file_status(const char *name);
 
-// Whether the file carries the read-only attribute (its owner may not
-// write it). A missing file is not read-only.
-bool is_read_only(const char *name);
-
 // Creates the file empty (truncating an existing one), permission mode 664,
 // and closes it again. The error is the library's error number; which step
 // failed is told by create_failed_at_close.

@@ -20,8 +20,7 @@ constexpr int descriptor_of(StdStream stream) {
 }
 
 struct StreamFacts {
-  bool available{false};
-  bool terminal{false};
+  bool terminal{false}; // the process received the stream on a terminal
 };
 
 struct OutputBuffer {
@@ -121,9 +120,8 @@ void prepare_standard_streams() {
        {StdStream::input, StdStream::output, StdStream::error}) {
     int fd = descriptor_of(stream);
     struct stat info {};
-    StreamFacts &f = facts[fd];
-    f.available = PV_SYSCALL(fstat)(fd, &info) == 0;
-    f.terminal = f.available && PV_SYSCALL(isatty)(fd) == 1;
+    const bool received = PV_SYSCALL(fstat)(fd, &info) == 0;
+    facts[fd].terminal = received && PV_SYSCALL(isatty)(fd) == 1;
   }
   // A closed pipe, or a file grown to the process's file-size limit, makes a
   // write fail, as on every other system, instead of ending the process
@@ -141,10 +139,6 @@ void reset_standard_streams() {
   input_buffer.start = 0;
   input_buffer.end = 0;
   input_buffer.ended = false;
-}
-
-bool stream_available(StdStream stream) {
-  return facts[descriptor_of(stream)].available;
 }
 
 bool is_terminal(StdStream stream) {

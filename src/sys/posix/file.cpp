@@ -54,11 +54,6 @@ FileStatus query_file_status(const char *name) {
           static_cast<std::int64_t>(info.st_size)};
 }
 
-bool is_read_only(const char *name) {
-  FileStatus status = query_file_status(name);
-  return status.exists && !status.owner_write;
-}
-
 CreateResult create_empty_file(const char *name) {
   NativeName native{name};
   int fd;
