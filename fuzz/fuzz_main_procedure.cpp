@@ -9,7 +9,7 @@
 
 #include "app/main_procedure.h"
 #include "app/variables.h"
-#include "diag/process_status.h"
+#include "ending/process_status.h"
 #include "rio/records.h"
 #include "rio/unit_table.h"
 #include "sys/console.h"
@@ -41,7 +41,7 @@ void reset_runtime() {
   // that a second diagnostic cuts short while the units are being closed.
   rio::complete_console_output();
   rio::reset_unit_table();
-  diag::reset_process_status();
+  ending::reset_process_status();
   sys::reset_standard_streams();
 }
 

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <string_view>
 
-#include "diag/pause_stop.h"
-#include "diag/undefined.h"
+#include "ending/pause_stop.h"
+#include "ending/undefined.h"
 #include "rio/formatted_io.h"
 #include "rio/free_input.h"
 #include "rio/unit.h"
@@ -78,7 +78,7 @@ constexpr auto echo_x = encode_format({literal("  x:"), f_edit(12, 1)});
 constexpr auto echo_y = encode_format({literal("  y:"), f_edit(12, 1)});
 
 template <class T>
-diag::Guarded guarded(std::string_view name, const T &variable) {
+ending::Guarded guarded(std::string_view name, const T &variable) {
   return {name, &variable, sizeof variable};
 }
 
@@ -167,7 +167,7 @@ void main_procedure(Variables &v) {
   v.yqsum = 0.0F; // line 30
   v.qsum = 0.0F;  // line 31
 
-  diag::check_defined(guarded("ch100", v.ch100), 32);
+  ending::check_defined(guarded("ch100", v.ch100), 32);
   rio::connect_unit(source_unit, {v.ch100, sizeof v.ch100}, "old", 32);
 
   rio::FreeRead count_read = rio::begin_free_read(source_unit, 33);
@@ -176,7 +176,7 @@ void main_procedure(Variables &v) {
 
   skip_records(skip_header, 34);
 
-  diag::check_defined(guarded("n", v.n), 35);
+  ending::check_defined(guarded("n", v.n), 35);
   // The trip count is taken once; i counts 1, 2, ... (wrapping like the
   // 32-bit counter it is).
   std::int32_t trips = v.n;
@@ -194,18 +194,18 @@ void main_procedure(Variables &v) {
 
     skip_records(skip_record, 38);
 
-    diag::check_defined(guarded("x", v.x), 39);
-    diag::check_defined(guarded("q", v.q), 39);
+    ending::check_defined(guarded("x", v.x), 39);
+    ending::check_defined(guarded("q", v.q), 39);
     const double xq = product(v.x, v.q);
-    diag::check_defined(guarded("xqsum", v.xqsum), 39);
+    ending::check_defined(guarded("xqsum", v.xqsum), 39);
     v.xqsum = add(v.xqsum, xq);
 
-    diag::check_defined(guarded("y", v.y), 40);
+    ending::check_defined(guarded("y", v.y), 40);
     const double yq = product(v.y, v.q);
-    diag::check_defined(guarded("yqsum", v.yqsum), 40);
+    ending::check_defined(guarded("yqsum", v.yqsum), 40);
     v.yqsum = add(v.yqsum, yq);
 
-    diag::check_defined(guarded("qsum", v.qsum), 41);
+    ending::check_defined(guarded("qsum", v.qsum), 41);
     v.qsum = add(v.qsum, static_cast<double>(v.q));
 
     v.i = static_cast<std::int32_t>(static_cast<std::uint32_t>(v.i) + 1U);
@@ -213,15 +213,15 @@ void main_procedure(Variables &v) {
 
   rio::disconnect_unit(source_unit, 43);
 
-  diag::check_defined(guarded("xqsum", v.xqsum), 45);
-  diag::check_defined(guarded("qsum", v.qsum), 45);
+  ending::check_defined(guarded("xqsum", v.xqsum), 45);
+  ending::check_defined(guarded("qsum", v.qsum), 45);
   v.xc = quotient(v.xqsum, v.qsum);
-  diag::check_defined(guarded("yqsum", v.yqsum), 46);
+  ending::check_defined(guarded("yqsum", v.yqsum), 46);
   v.yc = quotient(v.yqsum, v.qsum);
 
   rio::connect_unit(result_unit, result_file_name, "unknown", 47);
   write_file(result_heading, 48);
-  diag::check_defined(guarded("ch100", v.ch100), 49);
+  ending::check_defined(guarded("ch100", v.ch100), 49);
   rio::FormattedStatement name_line = rio::begin_formatted(
       result_unit, rio::Direction::output, result_name, true, 49);
   rio::transfer_item(name_line, {rio::ListItem::Type::character, sizeof v.ch100,
@@ -235,8 +235,8 @@ void main_procedure(Variables &v) {
   write_real(rio::console_unit(rio::Direction::output), echo_x, v.xc, 57);
   write_real(rio::console_unit(rio::Direction::output), echo_y, v.yc, 58);
 
-  diag::pause_program(59);
-  diag::stop_program(61);
+  ending::pause_program(59);
+  ending::stop_program(61);
 }
 
 } // namespace app

@@ -3,9 +3,9 @@
 
 #include <cstring>
 
+#include "diag/call_failure.h"
 #include "diag/diagnostic.h"
 #include "rio/byte_scan.h"
-#include "rio/io_failure.h"
 #include "rio/unit_table.h"
 #include "sys/console.h"
 
@@ -32,7 +32,8 @@ bool fill_buffer(Unit &unit) {
   sys::CountResult got =
       sys::read_block(unit.handle, b.data.get(), transfer_buffer_size);
   if (got.error) {
-    report_system_call_failure(unit, "ReadFile", got.error.code);
+    diag::report_call_failure(diag::FailedCall::read_file, got.error.code,
+                              unit.number, unit.statement_line);
   }
   b.valid = got.count;
   b.end_of_file = got.count == 0;
@@ -52,7 +53,8 @@ Piece read_console_piece(Unit &unit) {
     report_end_of_file(unit);
   }
   if (got.status == sys::LineStatus::error) {
-    report_stream_failure(unit, "fgets");
+    diag::report_call_failure(diag::FailedCall::fgets, 0, unit.number,
+                              unit.statement_line);
   }
   b.valid = got.length;
   b.cursor = got.length;
@@ -62,7 +64,8 @@ Piece read_console_piece(Unit &unit) {
 
 void emit_console(Unit &unit, const char *bytes, std::size_t length) {
   if (!sys::write_stream(sys::StdStream::output, bytes, length)) {
-    report_stream_failure(unit, "fwrite");
+    diag::report_call_failure(diag::FailedCall::fwrite, 0, unit.number,
+                              unit.statement_line);
   }
 }
 
@@ -131,12 +134,14 @@ void write_buffer_contents(Unit &unit) {
   TransferBuffer &b = unit.buffer;
   sys::CountResult put = sys::write_block(unit.handle, b.data.get(), b.valid);
   if (put.error) {
-    report_system_call_failure(unit, "WriteFile", put.error.code);
+    diag::report_call_failure(diag::FailedCall::write_file, put.error.code,
+                              unit.number, unit.statement_line);
   }
   if (put.count < b.valid) {
     sys::CountResult again = sys::write_block(
         unit.handle, b.data.get() + put.count, b.valid - put.count);
-    report_system_call_failure(unit, "WriteFile", again.error.code);
+    diag::report_call_failure(diag::FailedCall::write_file, again.error.code,
+                              unit.number, unit.statement_line);
   }
   b.file_offset += static_cast<std::int64_t>(b.valid);
   b.valid = 0;
@@ -248,7 +253,8 @@ void complete_console_output() {
   // Subtle: what standard output still holds is written here, while a
   // failure can still be reported, not silently at the exit.
   if (!sys::flush_stream(sys::StdStream::output)) {
-    report_stream_failure(console, "fwrite");
+    diag::report_call_failure(diag::FailedCall::fwrite, 0, console.number,
+                              console.statement_line);
   }
 }
 

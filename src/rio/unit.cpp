@@ -4,9 +4,9 @@
 
 #include <cstdio>
 
+#include "diag/call_failure.h"
 #include "diag/diagnostic.h"
 #include "rio/file_name.h"
-#include "rio/io_failure.h"
 #include "rio/records.h"
 #include "rio/unit_table.h"
 #include "sys/console.h"
@@ -29,7 +29,8 @@ std::string ask_for_name(std::int32_t number, int line) {
     if (!sys::write_stream(sys::StdStream::output, question,
                            static_cast<std::size_t>(length))) {
       output.statement_line = line;
-      report_stream_failure(output, "fwrite");
+      diag::report_call_failure(diag::FailedCall::fwrite, 0, output.number,
+                                output.statement_line);
     }
     if (sys::is_terminal(sys::StdStream::output)) {
       sys::flush_stream(sys::StdStream::output);
@@ -43,7 +44,8 @@ std::string ask_for_name(std::int32_t number, int line) {
                               {diag::Insert::unit(console_input_unit)});
     }
     if (got.status == sys::LineStatus::error) {
-      report_stream_failure(input, "fgets");
+      diag::report_call_failure(diag::FailedCall::fgets, 0, input.number,
+                                input.statement_line);
     }
     std::string_view field{typed, got.length};
     if (!is_blank_field(field) && is_valid_name_field(field)) {
@@ -101,7 +103,8 @@ void open_named_file(Unit &unit, Direction direction) {
     }
   }
   if (opened.error) {
-    report_system_call_failure(unit, "CreateFile", opened.error.code);
+    diag::report_call_failure(diag::FailedCall::create_file, opened.error.code,
+                              unit.number, unit.statement_line);
   }
   unit.handle = opened.handle;
   unit.file_kind = sys::file_kind(unit.handle);
@@ -118,7 +121,8 @@ void open_standard_stream(Unit &unit) {
   if (unit.standard == StandardStream::output &&
       sys::is_terminal(sys::StdStream::output) &&
       !sys::set_unbuffered(sys::StdStream::output)) {
-    report_stream_failure(unit, "fwrite");
+    diag::report_call_failure(diag::FailedCall::fwrite, 0, unit.number,
+                              unit.statement_line);
   }
 }
 
@@ -152,8 +156,10 @@ void connect_unit(std::int32_t number, std::string_view name_field,
   if (!file_status.exists) {
     sys::CreateResult created = sys::create_empty_file(name.c_str());
     if (created.error) {
-      report_library_call_failure(
-          unit, created.failed_at_close ? "close" : "open", created.error.code);
+      diag::report_call_failure(created.failed_at_close
+                                    ? diag::FailedCall::close
+                                    : diag::FailedCall::open,
+                                created.error.code, number, line);
     }
   }
   unit.name = std::move(name);
@@ -174,7 +180,7 @@ void open_for_transfer(Unit &unit, Direction direction) {
     }
   }
   if (!transfer_permitted(unit, direction)) {
-    report_permission_denied(unit);
+    diag::report_permission_denied(unit.number, unit.statement_line);
   }
 }
 
@@ -191,12 +197,15 @@ void disconnect_unit(std::int32_t number, int line) {
         unit.file_status.owner_write) {
       sys::SizeResult size = sys::file_size(unit.handle);
       if (size.error) {
-        report_system_call_failure(unit, "GetFileSize", size.error.code);
+        diag::report_call_failure(diag::FailedCall::get_file_size,
+                                  size.error.code, unit.number,
+                                  unit.statement_line);
       }
       if (size.size > unit.end_of_data) {
         sys::SysError cut = sys::truncate_file(unit.handle, unit.end_of_data);
         if (cut) {
-          report_system_call_failure(unit, "SetEndOfFile", cut.code);
+          diag::report_call_failure(diag::FailedCall::set_end_of_file, cut.code,
+                                    unit.number, unit.statement_line);
         }
       }
     }
@@ -206,7 +215,8 @@ void disconnect_unit(std::int32_t number, int line) {
     sys::SysError closed = sys::close_file(handle);
     if (closed) {
       unit.state = UnitState::disconnected;
-      report_system_call_failure(unit, "CloseHandle", closed.code);
+      diag::report_call_failure(diag::FailedCall::close_handle, closed.code,
+                                unit.number, unit.statement_line);
     }
   }
   unit.state = UnitState::disconnected;

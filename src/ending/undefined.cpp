@@ -1,19 +1,19 @@
 // The undefined-value check.
-#include "diag/undefined.h"
+#include "ending/undefined.h"
 
 #include <cstring>
 
 #include "diag/diagnostic.h"
 
-namespace diag {
+namespace ending {
 
 void fill_undefined(void *address, std::size_t length) {
   std::memset(address, undefined_byte, length);
 }
 
 void report_undefined(const Guarded &variable, int line) {
-  report_diagnostic(MessageId::undefined_variable, line,
-                    {Insert::of_text(variable.name)});
+  diag::report_diagnostic(diag::MessageId::undefined_variable, line,
+                          {diag::Insert::of_text(variable.name)});
 }
 
-} // namespace diag
+} // namespace ending

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace diag {
+namespace ending {
 
 inline constexpr unsigned char undefined_byte = 0x8B;
 
@@ -37,4 +37,4 @@ inline void check_defined(const Guarded &variable, int line) {
   report_undefined(variable, line);
 }
 
-} // namespace diag
+} // namespace ending

@@ -1,17 +1,17 @@
 // The pause and the stop.
-#include "diag/pause_stop.h"
+#include "ending/pause_stop.h"
 
 #include <string>
 #include <string_view>
 
-#include "diag/process_status.h"
+#include "ending/process_status.h"
 #include "rio/formatted_io.h"
 #include "rio/records.h"
 #include "rio/unit_table.h"
 #include "sys/console.h"
 #include "sys/process.h"
 
-namespace diag {
+namespace ending {
 namespace {
 
 constexpr std::string_view pause_text = "\nPress Enter to Continue.";
@@ -44,4 +44,4 @@ void stop_program(int line) {
   sys::exit_process(exit_status());
 }
 
-} // namespace diag
+} // namespace ending

@@ -1,8 +1,8 @@
 // The exit status of the process and the latch of the diagnostic being
 // reported.
-#include "diag/process_status.h"
+#include "ending/process_status.h"
 
-namespace diag {
+namespace ending {
 namespace {
 int status = 0;
 bool reporting = false; // a diagnostic is being reported
@@ -29,4 +29,4 @@ void reset_process_status() {
   reporting = false;
 }
 
-} // namespace diag
+} // namespace ending

@@ -4,7 +4,7 @@
 
 #include "diag/diagnostic.h"
 #include "diag/message_text.h"
-#include "diag/process_status.h"
+#include "ending/process_status.h"
 #include "rio/records.h"
 #include "rio/unit_table.h"
 #include "sys/process.h"
@@ -16,12 +16,12 @@ void report_diagnostic(MessageId id, int line,
                        const Echo *echo) {
   // Subtle: closing the units at the end may fail in turn; the first
   // diagnostic is the one that counts, so a second one only ends the process.
-  if (!begin_reporting()) {
-    sys::exit_process(exit_status());
+  if (!ending::begin_reporting()) {
+    sys::exit_process(ending::exit_status());
   }
 
   Control control = control_of(id);
-  raise_exit_status(control.level);
+  ending::raise_exit_status(control.level);
   bool printed = control.level >= 4 && ((control.flags & flag_always) != 0 ||
                                         control.print_limit >= 1);
   if (printed) {
@@ -45,7 +45,7 @@ void report_diagnostic(MessageId id, int line,
     }
   }
   rio::close_all_units(line);
-  sys::exit_process(exit_status());
+  sys::exit_process(ending::exit_status());
 }
 
 } // namespace diag

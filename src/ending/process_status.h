@@ -2,7 +2,7 @@
 // level of its message; and whether a diagnostic is being reported.
 #pragma once
 
-namespace diag {
+namespace ending {
 
 int exit_status();
 void raise_exit_status(int level);
@@ -15,4 +15,4 @@ bool begin_reporting();
 // a harness that runs the program many times in one process.
 void reset_process_status();
 
-} // namespace diag
+} // namespace ending
