@@ -7,7 +7,7 @@
 #include <bit>
 #include <cstring>
 
-#include "rio/real_convert.h"
+#include "rio/decimal_scaling.h"
 
 #include "rio/simd.h"
 
@@ -97,6 +97,12 @@ bool is_exponent_letter(char ch) noexcept {
          32;
 }
 
+// Whether 1 <= count <= most, in one comparison: a count of 0 wraps round
+// to the largest value.
+constexpr bool in_one_to(std::size_t count, std::size_t most) noexcept {
+  return count - 1 < most;
+}
+
 } // namespace
 
 bool convert_plain_real(const char *text, std::size_t length,
@@ -104,7 +110,7 @@ bool convert_plain_real(const char *text, std::size_t length,
   if constexpr (std::endian::native != std::endian::little) {
     return false;
   } else {
-    if (length - 1 >= max_plain_length) {
+    if (!in_one_to(length, max_plain_length)) {
       return false;
     }
     const unsigned n = static_cast<unsigned>(length);
@@ -128,7 +134,7 @@ bool convert_plain_real(const char *text, std::size_t length,
       const char exponent_sign = text[last_other];
       const bool signed_exponent = exponent_sign == '+' || exponent_sign == '-';
       mantissa_end = last_other - (signed_exponent ? 1U : 0U);
-      if (exponent_digits - 1 >= max_exponent_digits ||
+      if (!in_one_to(exponent_digits, max_exponent_digits) ||
           !is_exponent_letter(text[mantissa_end])) {
         return false;
       }
@@ -158,7 +164,7 @@ bool convert_plain_real(const char *text, std::size_t length,
         point < mantissa_end ? mantissa_end - point - 1 : 0;
     const unsigned digit_count = integer_count + fraction_count;
     if (integer_count > max_run_digits || fraction_count > max_run_digits ||
-        digit_count - 1 >= max_kept_digits) {
+        !in_one_to(digit_count, max_kept_digits)) {
       return false;
     }
     std::uint64_t c =
@@ -189,13 +195,13 @@ bool convert_plain_integer(const char *text, std::size_t length,
   if constexpr (std::endian::native != std::endian::little) {
     return false;
   } else {
-    if (length - 1 >= max_run_digits + 1) {
+    if (!in_one_to(length, max_run_digits + 1)) {
       return false;
     }
     const unsigned n = static_cast<unsigned>(length);
     const Bytes bytes = classify_bytes(text, n);
     const unsigned count = n - bytes.sign;
-    if (bytes.others != 0 || count - 1 >= max_run_digits) {
+    if (bytes.others != 0 || !in_one_to(count, max_run_digits)) {
       return false;
     }
     // Subtle: eight digits stay below 10^8, far inside 32 bits.

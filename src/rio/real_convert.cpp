@@ -2,6 +2,8 @@
 // IEEE single.
 #include "rio/real_convert.h"
 
+#include "rio/decimal_scaling.h"
+
 #include <cstdint>
 
 namespace rio {
