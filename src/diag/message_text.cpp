@@ -1,6 +1,7 @@
 // Composing the printed text of a diagnostic.
 #include "diag/message_text.h"
 
+#include <cstdlib>
 #include <string_view>
 
 namespace diag {
@@ -13,20 +14,24 @@ struct CatalogueEntry {
   std::string_view fragments[3];
 };
 
-constexpr CatalogueEntry catalogue[] = {
+// One entry for each message, named after it.
 #define PV_MESSAGE(number, name, level, limit, flags, inserts, f1, f2, f3)     \
-  {MessageId::name, {level, limit, flags}, inserts, {f1, f2, f3}},
+  constexpr CatalogueEntry name##_entry{                                       \
+      MessageId::name, {level, limit, flags}, inserts, {f1, f2, f3}};
 #include "diag/messages.def"
 #undef PV_MESSAGE
-};
 
 const CatalogueEntry &entry_of(MessageId id) {
-  for (const CatalogueEntry &entry : catalogue) {
-    if (entry.id == id) {
-      return entry;
-    }
+  // Subtle: the enumeration and the entries come from the same catalogue, so
+  // every message has its case; a value that is none of them is a fault.
+  switch (id) {
+#define PV_MESSAGE(number, name, level, limit, flags, inserts, f1, f2, f3)     \
+  case MessageId::name:                                                        \
+    return name##_entry;
+#include "diag/messages.def"
+#undef PV_MESSAGE
   }
-  return catalogue[0];
+  std::abort();
 }
 
 // The name of the routine every statement of the program belongs to.
