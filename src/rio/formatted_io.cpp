@@ -13,7 +13,7 @@ namespace {
 
 // The record position where the next field goes; a pending tab moves it.
 std::size_t place(FormattedStatement &s, std::size_t width) {
-  std::string &record = s.unit->output_record;
+  std::string &record = s.unit->scratch.record;
   if (s.pending_tab != 0) {
     s.position =
         s.pending_tab > 1 ? static_cast<std::size_t>(s.pending_tab - 1) : 0;
@@ -28,7 +28,7 @@ std::size_t place(FormattedStatement &s, std::size_t width) {
 }
 
 void begin_record(FormattedStatement &s) {
-  s.unit->output_record.clear();
+  s.unit->scratch.record.clear();
   s.position = 0;
 }
 
@@ -39,18 +39,18 @@ void scan_format(FormattedStatement &s) {
     switch (item.code) {
     case FormatCode::literal: {
       std::size_t at = place(s, item.text.size());
-      s.unit->output_record.replace(at, item.text.size(), item.text);
+      s.unit->scratch.record.replace(at, item.text.size(), item.text);
       break;
     }
     case FormatCode::slash:
       s.pending_tab = 0;
       if (s.direction == Direction::output) {
-        const std::string &record = s.unit->output_record;
-        put_record(*s.unit, record.data(), record.size(), false);
+        const std::string &record = s.unit->scratch.record;
+        put_record(s, record.data(), record.size(), false);
         begin_record(s);
       } else {
-        finish_record(*s.unit);
-        fetch_record(*s.unit);
+        finish_record(s);
+        fetch_record(s);
       }
       break;
     case FormatCode::tab:
@@ -66,10 +66,10 @@ void scan_format(FormattedStatement &s) {
 
 void end_statement(FormattedStatement &s) {
   if (s.direction == Direction::output) {
-    const std::string &record = s.unit->output_record;
-    put_record(*s.unit, record.data(), record.size(), true);
+    const std::string &record = s.unit->scratch.record;
+    put_record(s, record.data(), record.size(), true);
   } else {
-    finish_record(*s.unit);
+    finish_record(s);
   }
 }
 
@@ -79,18 +79,17 @@ FormattedStatement begin_formatted(std::int32_t unit_number,
                                    Direction direction,
                                    const EncodedFormat &format, bool has_list,
                                    int line) {
-  FormattedStatement s;
-  s.unit = &begin_transfer(unit_number, direction, line);
+  FormattedStatement s{begin_transfer(unit_number, direction, line)};
   s.direction = direction;
   s.format = &format;
   if (direction == Direction::input) {
     if (s.unit->standard == StandardStream::input) {
-      begin_console_read();
+      begin_console_read(line);
     }
-    fetch_record(*s.unit);
+    fetch_record(s);
     if (!has_list && format.tabs_only) {
       // Positioning alone moves nothing: the record is dropped at once.
-      finish_record(*s.unit);
+      finish_record(s);
       return s;
     }
   } else {
@@ -106,7 +105,7 @@ FormattedStatement begin_formatted(std::int32_t unit_number,
 void transfer_item(FormattedStatement &s, const ListItem &item) {
   const FormatItem &edit = s.data_item;
   std::size_t at = place(s, static_cast<std::size_t>(edit.width));
-  char *field = s.unit->output_record.data() + at;
+  char *field = s.unit->scratch.record.data() + at;
   if (edit.code == FormatCode::f_edit) {
     float value;
     std::memcpy(&value, item.address, sizeof value);

@@ -19,9 +19,9 @@ struct ListItem {
   bool last; // the last item of the statement
 };
 
-// The state of the formatted statement in progress.
-struct FormattedStatement {
-  Unit *unit{nullptr};
+// The state of the formatted statement in progress; a write builds its
+// record in the scratch the unit lends it.
+struct FormattedStatement : Statement {
   Direction direction{Direction::output};
   const EncodedFormat *format{nullptr};
   std::size_t scan{1}; // position of the next item in the format

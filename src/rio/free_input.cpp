@@ -51,32 +51,26 @@ struct ValueText {
 // Makes the next piece current: the next piece of the same record, or the
 // next record when this one is complete (step over to it as a separator).
 void next_piece(FreeRead &read) {
-  Unit &unit = *read.unit;
-  Piece piece;
-  if (read.complete) {
-    finish_record(unit);
-    piece = fetch_record(unit);
+  if (read.piece.complete) {
+    finish_record(read);
+    fetch_record(read);
   } else {
-    piece = fetch_record_piece(unit);
+    fetch_record_piece(read);
   }
-  read.record = piece.data;
-  read.length = piece.length;
-  read.cursor = 0;
-  read.complete = piece.complete;
 }
 
 std::string_view current_record(const FreeRead &read) {
-  return {read.record, read.length};
+  return {read.piece.data, read.piece.length};
 }
 
 [[noreturn]] void report_with_record(const FreeRead &read, diag::MessageId id) {
   diag::Echo echo{current_record(read), 0, diag::Echo::Lines::record};
-  diag::report_diagnostic(id, read.unit->statement_line,
+  diag::report_diagnostic(id, read.line,
                           {diag::Insert::unit(read.unit->number)}, &echo);
 }
 
 [[noreturn]] void report_plain(const FreeRead &read, diag::MessageId id) {
-  diag::report_diagnostic(id, read.unit->statement_line,
+  diag::report_diagnostic(id, read.line,
                           {diag::Insert::unit(read.unit->number)});
 }
 
@@ -87,8 +81,7 @@ std::string_view current_record(const FreeRead &read) {
                                            std::size_t index, char character) {
   diag::Echo echo{value.record, value.offset + index,
                   diag::Echo::Lines::position_record_marker};
-  diag::report_diagnostic(diag::MessageId::invalid_decimal_character,
-                          read.unit->statement_line,
+  diag::report_diagnostic(diag::MessageId::invalid_decimal_character, read.line,
                           {diag::Insert::of_text({&character, 1}),
                            diag::Insert::unit(read.unit->number)},
                           &echo);
@@ -97,7 +90,7 @@ std::string_view current_record(const FreeRead &read) {
 [[noreturn]] void report_out_of_range(const FreeRead &read, diag::MessageId id,
                                       std::string_view text) {
   diag::report_diagnostic(
-      id, read.unit->statement_line,
+      id, read.line,
       {diag::Insert::of_text(text), diag::Insert::unit(read.unit->number)});
 }
 
@@ -201,14 +194,14 @@ void assign_character_from_piece(const ItemDescriptor &item,
                                                  std::size_t end) {
   assign_numeric(
       read, item,
-      {{read.record + start, end - start}, current_record(read), start});
+      {{read.piece.data + start, end - start}, current_record(read), start});
 }
 
 // Keeps the value for the items a repeat count hands it on to.
 void keep_for_repetition(FreeRead &read, FreeRead::Last kind,
                          const ValueText &value) {
   read.last = kind;
-  JoinedValue &kept = read.unit->repeated_value;
+  JoinedValue &kept = read.unit->scratch.repeated;
   if (value.joined != nullptr) {
     kept = *value.joined;
   } else {
@@ -271,13 +264,13 @@ std::size_t character_value_end(const char *p, std::size_t i, std::size_t n,
 // item only after one or more digits and nothing else).
 Scanned scan_undelimited(FreeRead &read, bool character_item,
                          bool count_allowed) {
-  JoinedValue &joined = read.unit->value_scratch;
+  JoinedValue &joined = read.unit->scratch.joined;
   bool is_joined = false;
   bool all_digits = true;
   std::size_t start = read.cursor;
   for (;;) {
-    const char *p = read.record;
-    std::size_t n = read.length;
+    const char *p = read.piece.data;
+    std::size_t n = read.piece.length;
     std::size_t i =
         character_item
             ? character_value_end(p, read.cursor, n, count_allowed, all_digits,
@@ -291,7 +284,7 @@ Scanned scan_undelimited(FreeRead &read, bool character_item,
       }
       return {{{p + start, i - start}, current_record(read), start}, true};
     }
-    if (i < n || read.complete) {
+    if (i < n || read.piece.complete) {
       read.cursor = i;
       if (is_joined) {
         joined.append(p + start, i - start);
@@ -315,8 +308,8 @@ Scanned scan_undelimited(FreeRead &read, bool character_item,
 // A delimited character value from the opening delimiter at the cursor: a
 // doubled delimiter stands for one, and the value goes on across records.
 ValueText read_delimited(FreeRead &read) {
-  const char d = read.record[read.cursor];
-  JoinedValue &joined = read.unit->value_scratch;
+  const char d = read.piece.data[read.cursor];
+  JoinedValue &joined = read.unit->scratch.joined;
   bool is_joined = false;
   auto append = [&](const char *from, std::size_t count) {
     if (!is_joined) {
@@ -328,29 +321,29 @@ ValueText read_delimited(FreeRead &read) {
   std::size_t start = read.cursor + 1;
   read.cursor = start;
   for (;;) {
-    const char *found = static_cast<const char *>(
-        std::memchr(read.record + read.cursor, d, read.length - read.cursor));
+    const char *found = static_cast<const char *>(std::memchr(
+        read.piece.data + read.cursor, d, read.piece.length - read.cursor));
     if (found == nullptr) {
-      append(read.record + start, read.length - start);
-      read.cursor = read.length;
+      append(read.piece.data + start, read.piece.length - start);
+      read.cursor = read.piece.length;
       next_piece(read);
       start = 0;
       continue;
     }
-    std::size_t at = static_cast<std::size_t>(found - read.record);
-    if (at + 1 < read.length && read.record[at + 1] == d) {
-      append(read.record + start, at + 1 - start);
+    std::size_t at = static_cast<std::size_t>(found - read.piece.data);
+    if (at + 1 < read.piece.length && read.piece.data[at + 1] == d) {
+      append(read.piece.data + start, at + 1 - start);
       read.cursor = at + 2;
       start = read.cursor;
       continue;
     }
-    if (at + 1 == read.length && !read.complete) {
+    if (at + 1 == read.piece.length && !read.piece.complete) {
       // Subtle: the end of a piece is no boundary; the pair may go on in the
       // next piece.
-      append(read.record + start, at - start);
-      read.cursor = read.length;
+      append(read.piece.data + start, at - start);
+      read.cursor = read.piece.length;
       next_piece(read);
-      if (read.length > 0 && read.record[0] == d) {
+      if (read.piece.length > 0 && read.piece.data[0] == d) {
         joined.append(&d, 1);
         read.cursor = 1;
         start = 1;
@@ -360,10 +353,10 @@ ValueText read_delimited(FreeRead &read) {
     }
     read.cursor = at + 1;
     if (is_joined) {
-      joined.append(read.record + start, at - start);
+      joined.append(read.piece.data + start, at - start);
       return joined_text(joined);
     }
-    const std::string_view text{read.record + start, at - start};
+    const std::string_view text{read.piece.data + start, at - start};
     return {text, text, 0};
   }
 }
@@ -378,12 +371,14 @@ void take_after_count(FreeRead &read, const ItemDescriptor &item,
   if (r <= 0) {
     report_with_record(read, diag::MessageId::invalid_repeat_count);
   }
-  if (read.cursor == read.length && !read.complete) {
+  if (read.cursor == read.piece.length && !read.piece.complete) {
     next_piece(read);
   }
-  if (read.cursor == read.length || is_blank(read.record[read.cursor]) ||
-      read.record[read.cursor] == ',') {
-    if (read.cursor < read.length && is_blank(read.record[read.cursor])) {
+  if (read.cursor == read.piece.length ||
+      is_blank(read.piece.data[read.cursor]) ||
+      read.piece.data[read.cursor] == ',') {
+    if (read.cursor < read.piece.length &&
+        is_blank(read.piece.data[read.cursor])) {
       ++read.cursor;
     }
     read.last = FreeRead::Last::null;
@@ -399,7 +394,7 @@ void take_after_count(FreeRead &read, const ItemDescriptor &item,
 void take_value(FreeRead &read, const ItemDescriptor &item, bool after_count,
                 std::int64_t keep_count) {
   const bool character_item = item.kind == ItemKind::character;
-  const char c = read.record[read.cursor];
+  const char c = read.piece.data[read.cursor];
   read.comma_null = false;
   if (c == '/') {
     ++read.cursor;
@@ -445,7 +440,7 @@ void take_value(FreeRead &read, const ItemDescriptor &item, bool after_count,
 
 // The item receives the last value again.
 void take_repeated(FreeRead &read, const ItemDescriptor &item) {
-  const JoinedValue &kept = read.unit->repeated_value;
+  const JoinedValue &kept = read.unit->scratch.repeated;
   switch (read.last) {
   case FreeRead::Last::null:
     return;
@@ -474,8 +469,8 @@ constexpr std::size_t unknown_end = ~std::size_t{0};
 // Returns false, having changed nothing, when the value needs take_value.
 bool take_plain_value(FreeRead &read, const ItemDescriptor &item,
                       std::size_t known_end) {
-  const char *p = read.record;
-  const std::size_t n = read.length;
+  const char *p = read.piece.data;
+  const std::size_t n = read.piece.length;
   const std::size_t start = read.cursor;
   const char c = p[start];
   // Subtle: blanks, TABs and commas never get here, so an ordinary byte is
@@ -483,7 +478,7 @@ bool take_plain_value(FreeRead &read, const ItemDescriptor &item,
   if (char_classes[static_cast<unsigned char>(c)] == ordinary) {
     const std::size_t end =
         known_end != unknown_end ? known_end : find_value_stop(p, start, n);
-    if (end == n ? !read.complete : p[end] == '*') {
+    if (end == n ? !read.piece.complete : p[end] == '*') {
       return false;
     }
     const char *text = p + start;
@@ -514,7 +509,7 @@ bool take_plain_value(FreeRead &read, const ItemDescriptor &item,
       return false;
     }
     const std::size_t after = close + 1;
-    if (after == n ? !read.complete : p[after] == c) {
+    if (after == n ? !read.piece.complete : p[after] == c) {
       return false;
     }
     assign_character_from_piece(item, {text, close - start - 1});
@@ -544,15 +539,17 @@ settle_item(FreeRead &read, const ItemDescriptor &item, std::size_t cursor) {
     // and where it ends, so that reaching the next item waits for one load,
     // not for a search each. What lies beyond the block takes the searches.
     const std::size_t block_at = cursor;
-    const ByteBlock block = classify_block(read.record, block_at, read.length);
+    const ByteBlock block =
+        classify_block(read.piece.data, block_at, read.piece.length);
     unsigned k = static_cast<unsigned>(std::countr_zero(block.nonblanks));
-    read.cursor = k < 16 ? block_at + k
-                         : skip_blanks(read.record, block_at + 16, read.length);
-    if (read.cursor == read.length) {
+    read.cursor =
+        k < 16 ? block_at + k
+               : skip_blanks(read.piece.data, block_at + 16, read.piece.length);
+    if (read.cursor == read.piece.length) {
       next_piece(read);
       continue;
     }
-    if (read.record[read.cursor] == ',') {
+    if (read.piece.data[read.cursor] == ',') {
       ++read.cursor;
       if (read.comma_null) {
         return read.cursor;
@@ -563,11 +560,11 @@ settle_item(FreeRead &read, const ItemDescriptor &item, std::size_t cursor) {
         continue;
       }
       read.cursor = block_at + k;
-      if (read.cursor == read.length) {
+      if (read.cursor == read.piece.length) {
         next_piece(read);
         continue;
       }
-      if (read.record[read.cursor] == ',') {
+      if (read.piece.data[read.cursor] == ',') {
         // A second comma: this item's value is null.
         ++read.cursor;
         return read.cursor;
@@ -585,16 +582,11 @@ settle_item(FreeRead &read, const ItemDescriptor &item, std::size_t cursor) {
 } // namespace
 
 FreeRead begin_free_read(std::int32_t unit_number, int line) {
-  Unit &unit = begin_transfer(unit_number, Direction::input, line);
-  if (unit.standard == StandardStream::input) {
-    begin_console_read();
+  FreeRead read{begin_transfer(unit_number, Direction::input, line)};
+  if (read.unit->standard == StandardStream::input) {
+    begin_console_read(line);
   }
-  Piece piece = fetch_record(unit);
-  FreeRead read;
-  read.unit = &unit;
-  read.record = piece.data;
-  read.length = piece.length;
-  read.complete = piece.complete;
+  fetch_record(read);
   return read;
 }
 
@@ -603,7 +595,7 @@ void read_free_items(FreeRead &read, std::span<const ItemDescriptor> items) {
   for (const ItemDescriptor &item : items) {
     cursor = settle_item(read, item, cursor);
   }
-  finish_record(*read.unit);
+  finish_record(read);
 }
 
 } // namespace rio

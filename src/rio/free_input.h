@@ -20,13 +20,9 @@ struct ItemDescriptor {
   void *address;      // where the value is stored
 };
 
-// The state of one free-format read statement.
-struct FreeRead {
-  Unit *unit{nullptr};
-  const char *record{nullptr}; // the current piece of the current record
-  std::size_t length{0};
-  std::size_t cursor{0};       // next character not yet examined
-  bool complete{true};         // the piece reaches the end of its record
+// The state of one free-format read statement: the statement's piece and
+// cursor, and what the value rules keep between items.
+struct FreeRead : Statement {
   bool comma_null{true};       // a comma met while looking for a value is null
   std::int64_t repeat_left{0}; // further items that receive the last value
   enum class Last { null, numeric, character } last{Last::null};

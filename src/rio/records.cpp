@@ -17,14 +17,14 @@ bool line_end_pending = false;
 
 constexpr char line_end = '\n';
 
-[[noreturn]] void report_end_of_file(const Unit &unit) {
-  diag::report_diagnostic(diag::MessageId::end_of_file, unit.statement_line,
-                          {diag::Insert::unit(unit.number)});
+[[noreturn]] void report_end_of_file(const Statement &s) {
+  diag::report_diagnostic(diag::MessageId::end_of_file, s.line,
+                          {diag::Insert::unit(s.unit->number)});
 }
 
 // Reads the next block of the file into the buffer; false when it delivered
 // nothing.
-bool fill_buffer(Unit &unit) {
+bool fill_buffer(Unit &unit, int line) {
   TransferBuffer &b = unit.buffer;
   b.file_offset += static_cast<std::int64_t>(b.valid);
   b.valid = 0;
@@ -33,7 +33,7 @@ bool fill_buffer(Unit &unit) {
       sys::read_block(unit.handle, b.data.get(), transfer_buffer_size);
   if (got.error) {
     diag::report_call_failure(diag::FailedCall::read_file, got.error.code,
-                              unit.number, unit.statement_line);
+                              unit.number, line);
   }
   b.valid = got.count;
   b.end_of_file = got.count == 0;
@@ -41,47 +41,50 @@ bool fill_buffer(Unit &unit) {
   return got.count > 0;
 }
 
-// One line of standard input into the buffer.
-Piece read_console_piece(Unit &unit) {
-  TransferBuffer &b = unit.buffer;
+// One line of standard input into the buffer, as the statement's piece.
+// Subtle: the bytes after the line are left as they are; nothing reads a
+// piece beyond its length but the block searches, which mask them out.
+const Piece &read_console_piece(Statement &s) {
+  TransferBuffer &b = s.unit->buffer;
   if (!b.data) {
     b.data = allocate_transfer_buffer();
   }
-  std::memset(b.data.get(), ' ', transfer_buffer_size);
   sys::LineResult got = sys::read_line(b.data.get(), transfer_buffer_size - 1);
   if (got.status == sys::LineStatus::end_of_input) {
-    report_end_of_file(unit);
+    report_end_of_file(s);
   }
   if (got.status == sys::LineStatus::error) {
-    diag::report_call_failure(diag::FailedCall::fgets, 0, unit.number,
-                              unit.statement_line);
+    diag::report_call_failure(diag::FailedCall::fgets, 0, s.unit->number,
+                              s.line);
   }
   b.valid = got.length;
   b.cursor = got.length;
-  unit.record_complete = got.newline || got.at_end;
-  return {b.data.get(), got.length, unit.record_complete};
+  s.piece = {b.data.get(), got.length, got.newline || got.at_end};
+  s.cursor = 0;
+  return s.piece;
 }
 
-void emit_console(Unit &unit, const char *bytes, std::size_t length) {
+// Bytes to standard output for the console output unit.
+void emit_console(int line, const char *bytes, std::size_t length) {
   if (!sys::write_stream(sys::StdStream::output, bytes, length)) {
-    diag::report_call_failure(diag::FailedCall::fwrite, 0, unit.number,
-                              unit.statement_line);
+    diag::report_call_failure(diag::FailedCall::fwrite, 0, console_output_unit,
+                              line);
   }
 }
 
 // First-character line control of the console output unit.
-void put_console_record(Unit &unit, const char *bytes, std::size_t length,
+void put_console_record(int line, const char *bytes, std::size_t length,
                         bool ends_statement) {
   static constexpr char two_line_ends[2] = {line_end, line_end};
   static constexpr char form_feed = '\f';
   static constexpr char carriage_return = '\r';
   if (length == 0) {
     if (!ends_statement) {
-      emit_console(unit, two_line_ends, line_end_pending ? 2 : 1);
+      emit_console(line, two_line_ends, line_end_pending ? 2 : 1);
       line_end_pending = false;
     } else {
       if (line_end_pending) {
-        emit_console(unit, &line_end, 1);
+        emit_console(line, &line_end, 1);
       }
       line_end_pending = true;
     }
@@ -92,63 +95,64 @@ void put_console_record(Unit &unit, const char *bytes, std::size_t length,
     line_end_pending = false;
     switch (control) {
     case '0':
-      emit_console(unit, two_line_ends, 2);
+      emit_console(line, two_line_ends, 2);
       break;
     case '1':
-      emit_console(unit, &line_end, 1);
-      emit_console(unit, &form_feed, 1);
+      emit_console(line, &line_end, 1);
+      emit_console(line, &form_feed, 1);
       break;
     case '+':
-      emit_console(unit, &carriage_return, 1);
+      emit_console(line, &carriage_return, 1);
       break;
     default:
-      emit_console(unit, &line_end, 1);
+      emit_console(line, &line_end, 1);
       break;
     }
   } else {
     switch (control) {
     case '0':
-      emit_console(unit, &line_end, 1);
+      emit_console(line, &line_end, 1);
       break;
     case '1':
-      emit_console(unit, &form_feed, 1);
+      emit_console(line, &form_feed, 1);
       break;
     default:
       if (sys::is_terminal(sys::StdStream::output)) {
-        emit_console(unit, &carriage_return, 1);
+        emit_console(line, &carriage_return, 1);
       }
       break;
     }
   }
-  emit_console(unit, bytes + 1, length - 1);
+  emit_console(line, bytes + 1, length - 1);
   if (ends_statement) {
     line_end_pending = true;
   } else {
-    emit_console(unit, &line_end, 1);
+    emit_console(line, &line_end, 1);
   }
 }
 
 // Writes the whole buffer with one call; a short write offers the rest once
 // more and fails whatever that second call does.
-void write_buffer_contents(Unit &unit) {
+void write_buffer_contents(Unit &unit, int line) {
   TransferBuffer &b = unit.buffer;
   sys::CountResult put = sys::write_block(unit.handle, b.data.get(), b.valid);
   if (put.error) {
     diag::report_call_failure(diag::FailedCall::write_file, put.error.code,
-                              unit.number, unit.statement_line);
+                              unit.number, line);
   }
   if (put.count < b.valid) {
     sys::CountResult again = sys::write_block(
         unit.handle, b.data.get() + put.count, b.valid - put.count);
     diag::report_call_failure(diag::FailedCall::write_file, again.error.code,
-                              unit.number, unit.statement_line);
+                              unit.number, line);
   }
   b.file_offset += static_cast<std::int64_t>(b.valid);
   b.valid = 0;
   b.dirty = false;
 }
 
-void put_file_bytes(Unit &unit, const char *bytes, std::size_t length) {
+void put_file_bytes(Unit &unit, int line, const char *bytes,
+                    std::size_t length) {
   TransferBuffer &b = unit.buffer;
   while (length > 0) {
     std::size_t room = transfer_buffer_size - b.valid;
@@ -159,39 +163,43 @@ void put_file_bytes(Unit &unit, const char *bytes, std::size_t length) {
     bytes += take;
     length -= take;
     if (b.valid == transfer_buffer_size) {
-      write_buffer_contents(unit);
+      write_buffer_contents(unit, line);
     }
   }
 }
 
 } // namespace
 
-Piece fetch_record_from_medium(Unit &unit) {
+const Piece &fetch_record_from_medium(Statement &s) {
+  Unit &unit = *s.unit;
   if (unit.standard == StandardStream::input) {
-    return read_console_piece(unit);
+    return read_console_piece(s);
   }
   TransferBuffer &b = unit.buffer;
-  if (b.cursor == b.valid && !fill_buffer(unit)) {
-    report_end_of_file(unit);
+  if (b.cursor == b.valid && !fill_buffer(unit, s.line)) {
+    report_end_of_file(s);
   }
-  return piece_at_cursor(unit);
+  return piece_at_cursor(s);
 }
 
-Piece fetch_record_piece(Unit &unit) {
+const Piece &fetch_record_piece(Statement &s) {
+  Unit &unit = *s.unit;
   if (unit.standard == StandardStream::input) {
-    return read_console_piece(unit);
+    return read_console_piece(s);
   }
-  if (!fill_buffer(unit)) {
-    unit.record_complete = true;
-    return {unit.buffer.data.get(), 0, true};
+  if (!fill_buffer(unit, s.line)) {
+    s.piece = {unit.buffer.data.get(), 0, true};
+    s.cursor = 0;
+    return s.piece;
   }
-  return piece_at_cursor(unit);
+  return piece_at_cursor(s);
 }
 
-void skip_rest_of_record(Unit &unit) {
+void skip_rest_of_record(Statement &s) {
+  Unit &unit = *s.unit;
   if (unit.standard == StandardStream::input) {
-    while (!unit.record_complete) {
-      read_console_piece(unit);
+    while (!s.piece.complete) {
+      read_console_piece(s);
     }
     return;
   }
@@ -205,30 +213,38 @@ void skip_rest_of_record(Unit &unit) {
       break;
     }
     b.cursor = b.valid;
-    if (!fill_buffer(unit)) {
+    if (!fill_buffer(unit, s.line)) {
       break;
     }
   }
-  unit.record_complete = true;
+  s.piece.complete = true;
 }
 
-void begin_console_read() {
+void begin_console_read(int line) {
   if (line_end_pending && sys::is_terminal(sys::StdStream::input) &&
       sys::is_terminal(sys::StdStream::output)) {
     line_end_pending = false;
-    emit_console(unit_record(console_output_unit), &line_end, 1);
+    emit_console(line, &line_end, 1);
   }
 }
 
-void put_record(Unit &unit, const char *bytes, std::size_t length,
+void put_record(const Statement &s, const char *bytes, std::size_t length,
                 bool ends_statement) {
+  Unit &unit = *s.unit;
   if (unit.first_character_control) {
-    put_console_record(unit, bytes, length, ends_statement);
+    put_console_record(s.line, bytes, length, ends_statement);
     return;
   }
   static constexpr char crlf[2] = {'\r', '\n'};
-  put_file_bytes(unit, bytes, length);
-  put_file_bytes(unit, crlf, 2);
+  put_file_bytes(unit, s.line, bytes, length);
+  put_file_bytes(unit, s.line, crlf, 2);
+}
+
+void write_console_text(std::string_view text, int line) {
+  emit_console(line, text.data(), text.size());
+  if (sys::is_terminal(sys::StdStream::output)) {
+    sys::flush_stream(sys::StdStream::output);
+  }
 }
 
 bool write_error_record(std::string_view record) {
@@ -244,23 +260,22 @@ bool write_error_record(std::string_view record) {
          sys::write_stream(sys::StdStream::error, &line_end, 1);
 }
 
-void complete_console_output() {
-  Unit &console = unit_record(console_output_unit);
+void complete_console_output(int line) {
   if (line_end_pending) {
     line_end_pending = false;
-    emit_console(console, &line_end, 1);
+    emit_console(line, &line_end, 1);
   }
   // Subtle: what standard output still holds is written here, while a
   // failure can still be reported, not silently at the exit.
   if (!sys::flush_stream(sys::StdStream::output)) {
-    diag::report_call_failure(diag::FailedCall::fwrite, 0, console.number,
-                              console.statement_line);
+    diag::report_call_failure(diag::FailedCall::fwrite, 0, console_output_unit,
+                              line);
   }
 }
 
-void write_out_buffer(Unit &unit) {
+void write_out_buffer(Unit &unit, int line) {
   if (unit.buffer.dirty) {
-    write_buffer_contents(unit);
+    write_buffer_contents(unit, line);
   }
 }
 

@@ -25,27 +25,16 @@ std::string ask_for_name(std::int32_t number, int line) {
   int length = std::snprintf(question, sizeof question,
                              "Please enter file name\n UNIT %d:", number);
   for (;;) {
-    Unit &output = unit_record(console_output_unit);
-    if (!sys::write_stream(sys::StdStream::output, question,
-                           static_cast<std::size_t>(length))) {
-      output.statement_line = line;
-      diag::report_call_failure(diag::FailedCall::fwrite, 0, output.number,
-                                output.statement_line);
-    }
-    if (sys::is_terminal(sys::StdStream::output)) {
-      sys::flush_stream(sys::StdStream::output);
-    }
+    write_console_text({question, static_cast<std::size_t>(length)}, line);
     char typed[255];
     sys::LineResult got = sys::read_line(typed, sizeof typed);
-    Unit &input = unit_record(console_input_unit);
-    input.statement_line = line;
     if (got.status == sys::LineStatus::end_of_input) {
       diag::report_diagnostic(diag::MessageId::end_of_file, line,
                               {diag::Insert::unit(console_input_unit)});
     }
     if (got.status == sys::LineStatus::error) {
-      diag::report_call_failure(diag::FailedCall::fgets, 0, input.number,
-                                input.statement_line);
+      diag::report_call_failure(diag::FailedCall::fgets, 0, console_input_unit,
+                                line);
     }
     std::string_view field{typed, got.length};
     if (!is_blank_field(field) && is_valid_name_field(field)) {
@@ -70,10 +59,10 @@ Status status_of_keyword(std::string_view keyword) {
   return old ? Status::old : Status::unknown;
 }
 
-void open_named_file(Unit &unit, Direction direction) {
+void open_named_file(Unit &unit, Direction direction, int line) {
   if (unit.file_status.kind == sys::FileKind::directory &&
       unit.file_status.exists) {
-    diag::report_diagnostic(diag::MessageId::directory, unit.statement_line,
+    diag::report_diagnostic(diag::MessageId::directory, line,
                             {diag::Insert::unit(unit.number)});
   }
   const char *name = unit.name.c_str();
@@ -104,7 +93,7 @@ void open_named_file(Unit &unit, Direction direction) {
   }
   if (opened.error) {
     diag::report_call_failure(diag::FailedCall::create_file, opened.error.code,
-                              unit.number, unit.statement_line);
+                              unit.number, line);
   }
   unit.handle = opened.handle;
   unit.file_kind = sys::file_kind(unit.handle);
@@ -112,17 +101,15 @@ void open_named_file(Unit &unit, Direction direction) {
   unit.buffer.data = allocate_transfer_buffer();
   unit.end_of_data = 0;
   unit.end_of_data_set = false;
-  unit.record_complete = true;
   unit.state = UnitState::open;
 }
 
-void open_standard_stream(Unit &unit) {
+void open_standard_stream(Unit &unit, int line) {
   unit.state = UnitState::open;
   if (unit.standard == StandardStream::output &&
       sys::is_terminal(sys::StdStream::output) &&
       !sys::set_unbuffered(sys::StdStream::output)) {
-    diag::report_call_failure(diag::FailedCall::fwrite, 0, unit.number,
-                              unit.statement_line);
+    diag::report_call_failure(diag::FailedCall::fwrite, 0, unit.number, line);
   }
 }
 
@@ -131,7 +118,6 @@ void open_standard_stream(Unit &unit) {
 void connect_unit(std::int32_t number, std::string_view name_field,
                   std::string_view status_keyword, int line) {
   Unit &unit = unit_record(number);
-  unit.statement_line = line;
   // Subtle: everything is worked out in locals and put into the record only
   // at the end, so that a failure leaves the record as it was.
   std::string name;
@@ -171,25 +157,24 @@ void connect_unit(std::int32_t number, std::string_view name_field,
   unit.state = UnitState::connected;
 }
 
-void open_for_transfer(Unit &unit, Direction direction) {
+void open_for_transfer(Unit &unit, Direction direction, int line) {
   if (unit.state != UnitState::open) {
     if (unit.standard != StandardStream::none) {
-      open_standard_stream(unit);
+      open_standard_stream(unit, line);
     } else {
-      open_named_file(unit, direction);
+      open_named_file(unit, direction, line);
     }
   }
   if (!transfer_permitted(unit, direction)) {
-    diag::report_permission_denied(unit.number, unit.statement_line);
+    diag::report_permission_denied(unit.number, line);
   }
 }
 
 void disconnect_unit(std::int32_t number, int line) {
   Unit &unit = unit_record(number);
-  unit.statement_line = line;
   if (unit.state == UnitState::open) {
     if (unit.last_operation == LastOperation::write) {
-      write_out_buffer(unit);
+      write_out_buffer(unit, line);
       unit.end_of_data = unit.buffer.file_offset;
       unit.end_of_data_set = true;
     }
@@ -198,14 +183,13 @@ void disconnect_unit(std::int32_t number, int line) {
       sys::SizeResult size = sys::file_size(unit.handle);
       if (size.error) {
         diag::report_call_failure(diag::FailedCall::get_file_size,
-                                  size.error.code, unit.number,
-                                  unit.statement_line);
+                                  size.error.code, unit.number, line);
       }
       if (size.size > unit.end_of_data) {
         sys::SysError cut = sys::truncate_file(unit.handle, unit.end_of_data);
         if (cut) {
           diag::report_call_failure(diag::FailedCall::set_end_of_file, cut.code,
-                                    unit.number, unit.statement_line);
+                                    unit.number, line);
         }
       }
     }
@@ -216,7 +200,7 @@ void disconnect_unit(std::int32_t number, int line) {
     if (closed) {
       unit.state = UnitState::disconnected;
       diag::report_call_failure(diag::FailedCall::close_handle, closed.code,
-                                unit.number, unit.statement_line);
+                                unit.number, line);
     }
   }
   unit.state = UnitState::disconnected;

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "rio/joined_value.h"
+#include "rio/statement.h"
 #include "rio/transfer_buffer.h"
 #include "sys/file.h"
 
@@ -37,11 +37,7 @@ struct Unit {
   std::int64_t end_of_data{0}; // just after the last byte written
   bool end_of_data_set{false}; // end_of_data was set by writing
   LastOperation last_operation{LastOperation::none};
-  int statement_line{0};      // the statement in progress, for diagnostics
-  bool record_complete{true}; // the current input piece ends its record
-  JoinedValue value_scratch;  // a value assembled from several pieces
-  JoinedValue repeated_value; // the value a repeat count hands on
-  std::string output_record;  // the record a formatted write is building
+  StatementScratch scratch; // lent to the statement in progress
 };
 
 // Connects the unit to the file named by the blank-padded field, with status
@@ -64,7 +60,7 @@ inline bool transfer_permitted(const Unit &unit, Direction direction) {
 // Opens the unit at the first transfer of a statement, and reports a file
 // that refuses the direction (begin_transfer, in unit_table.h, calls it
 // when the unit is not open or the transfer is not permitted).
-void open_for_transfer(Unit &unit, Direction direction);
+void open_for_transfer(Unit &unit, Direction direction, int line);
 
 // Disconnects with close status keep: writes out what is buffered and cuts a
 // longer file to what was written.

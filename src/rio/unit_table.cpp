@@ -75,8 +75,7 @@ void close_all_units(int line) {
       disconnect_unit(unit.number, line);
     }
   }
-  unit_record(console_output_unit).statement_line = line;
-  complete_console_output();
+  complete_console_output(line);
 }
 
 void reset_unit_table() {

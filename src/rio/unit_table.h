@@ -33,18 +33,20 @@ inline Unit &unit_record(std::int32_t number) {
   return make_or_find_unit_record(number);
 }
 
-// Opens the file at the first transfer of a statement and checks that the
-// file permits the direction; records the statement line.
-inline Unit &begin_transfer(std::int32_t number, Direction direction,
-                            int line) {
+// Begins a transfer statement of the given line on the unit: opens the file
+// at the first transfer and checks that the file permits the direction.
+inline Statement begin_transfer(std::int32_t number, Direction direction,
+                                int line) {
   Unit &unit = unit_record(number);
-  unit.statement_line = line;
   if (unit.state != UnitState::open || !transfer_permitted(unit, direction)) {
-    open_for_transfer(unit, direction);
+    open_for_transfer(unit, direction, line);
   }
   unit.last_operation = direction == Direction::input ? LastOperation::read
                                                       : LastOperation::write;
-  return unit;
+  Statement statement;
+  statement.unit = &unit;
+  statement.line = line;
+  return statement;
 }
 
 // The unit a console statement uses: 5 for a read, 6 for a write.

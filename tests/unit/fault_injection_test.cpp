@@ -38,7 +38,7 @@ std::string location(int line) {
          " of _MAIN__   \r\n";
 }
 
-void put(rio::Unit &unit, const std::string &record) {
+void put(const rio::Statement &unit, const std::string &record) {
   rio::put_record(unit, record.data(), record.size(), true);
 }
 
@@ -65,10 +65,10 @@ protected:
     rio::connect_unit(result_unit, field_of(result), "unknown", 47);
     put(rio::begin_transfer(result_unit, rio::Direction::output, 48),
         " Tyngdepunkt for emission.");
-    rio::Unit &unit =
+    rio::Statement unit =
         rio::begin_transfer(result_unit, rio::Direction::output, 49);
     put(unit, " x:       1.5");
-    return unit;
+    return *unit.unit;
   }
 
   std::string dir_;
@@ -86,8 +86,9 @@ TEST_F(FaultsDeathTest, ReadFailsOnSourceUnit) {
   const std::string source = path("punkt.kld");
   write_file(source, std::string(10000, '7') + "\r\n");
   rio::connect_unit(source_unit, field_of(source), "old", 32);
-  rio::Unit &unit = rio::begin_transfer(source_unit, rio::Direction::input, 33);
-  const int fd = unit.handle.fd;
+  rio::Statement unit =
+      rio::begin_transfer(source_unit, rio::Direction::input, 33);
+  const int fd = unit.unit->handle.fd;
   EXPECT_EXIT(
       {
         pv_mock::fail_call("read", EIO, fd);
@@ -97,7 +98,7 @@ TEST_F(FaultsDeathTest, ReadFailsOnSourceUnit) {
       exactly("Input/output error (ReadFile, errno=5, unit=10).\r\n" +
               location(33)));
   // A later block of a long record, in the read of another line.
-  rio::Unit &again =
+  rio::Statement again =
       rio::begin_transfer(source_unit, rio::Direction::input, 36);
   EXPECT_FALSE(rio::fetch_record(again).complete);
   EXPECT_EXIT(
@@ -179,8 +180,8 @@ TEST_F(FaultsDeathTest, ShortWriteThenCompleteSecondAttempt) {
 }
 
 TEST_F(FaultsDeathTest, StandardOutputWriteFails) {
-  capture_stdout([] { rio::complete_console_output(); });
-  rio::Unit &unit =
+  capture_stdout([] { rio::complete_console_output(61); });
+  rio::Statement unit =
       rio::begin_transfer(rio::console_output_unit, rio::Direction::output, 12);
   // Larger than the stream's buffer, so the write happens in the statement.
   const std::string record =
@@ -198,8 +199,8 @@ TEST_F(FaultsDeathTest, StandardOutputWriteFails) {
 // What standard output still holds is written when the units are closed at
 // the end, where a failure is still reported.
 TEST_F(FaultsDeathTest, StandardOutputFailsAtTheEnd) {
-  capture_stdout([] { rio::complete_console_output(); });
-  rio::Unit &unit =
+  capture_stdout([] { rio::complete_console_output(61); });
+  rio::Statement unit =
       rio::begin_transfer(rio::console_output_unit, rio::Direction::output, 58);
   EXPECT_EXIT(
       {
@@ -287,7 +288,7 @@ TEST_F(Faults, FirstOpenAccess) {
     std::filesystem::permissions(source, std::filesystem::perms(c.mode));
     rio::connect_unit(source_unit, field_of(source), "old", 32);
     const int opens = pv_mock::call_count("open");
-    rio::Unit &unit =
+    rio::Statement unit =
         rio::begin_transfer(source_unit, rio::Direction::input, 33);
     EXPECT_EQ(pv_mock::call_count("open") - opens, 1);
     EXPECT_EQ(pv_mock::last_open_flags() & O_ACCMODE, c.access);
@@ -304,7 +305,8 @@ TEST_F(Faults, OpenFallsBackToReadOnly) {
   rio::connect_unit(source_unit, field_of(source), "old", 32);
   const int opens = pv_mock::call_count("open");
   pv_mock::fail_call("open", EACCES);
-  rio::Unit &unit = rio::begin_transfer(source_unit, rio::Direction::input, 33);
+  rio::Statement unit =
+      rio::begin_transfer(source_unit, rio::Direction::input, 33);
   EXPECT_EQ(pv_mock::call_count("open") - opens, 2);
   EXPECT_EQ(piece_text(rio::fetch_record(unit)), "1");
   rio::finish_record(unit);
@@ -318,9 +320,10 @@ TEST_F(Faults, InterruptedReadIsRetried) {
   const std::string source = path("punkt.kld");
   write_file(source, "12\r\n");
   rio::connect_unit(source_unit, field_of(source), "old", 32);
-  rio::Unit &unit = rio::begin_transfer(source_unit, rio::Direction::input, 33);
+  rio::Statement unit =
+      rio::begin_transfer(source_unit, rio::Direction::input, 33);
   const int reads = pv_mock::call_count("read");
-  pv_mock::interrupt_call("read", unit.handle.fd);
+  pv_mock::interrupt_call("read", unit.unit->handle.fd);
   EXPECT_EQ(piece_text(rio::fetch_record(unit)), "12");
   EXPECT_EQ(pv_mock::call_count("read") - reads, 2);
   rio::finish_record(unit);
@@ -357,14 +360,14 @@ TEST_F(Faults, InterruptedWriteAndCutAreRetried) {
 }
 
 TEST_F(Faults, InterruptedStandardOutputWriteIsRetried) {
-  capture_stdout([] { rio::complete_console_output(); });
+  capture_stdout([] { rio::complete_console_output(61); });
   const int writes = pv_mock::call_count("write");
   const std::string out = capture_stdout([] {
     pv_mock::interrupt_call("write", 1);
     put(rio::begin_transfer(rio::console_output_unit, rio::Direction::output,
                             12),
         " ABC");
-    rio::complete_console_output();
+    rio::complete_console_output(61);
   });
   EXPECT_EQ(out, "ABC\r\n");
   EXPECT_EQ(pv_mock::call_count("write") - writes, 2);

@@ -67,14 +67,15 @@ protected:
 using RecordFilesDeathTest = RecordFiles;
 
 // The point-source file on unit 10, open for the read of line 33.
-rio::Unit &open_source(const std::string &path) {
+rio::Statement open_source(const std::string &path) {
   rio::connect_unit(source_unit, field_of(path), "old", 32);
   return rio::begin_transfer(source_unit, rio::Direction::input, 33);
 }
 
 // Reads one record whole, joining its pieces, and skips to the next one;
 // the length of every piece delivered goes to pieces.
-std::string read_record(rio::Unit &unit, std::vector<std::size_t> &pieces) {
+std::string read_record(rio::Statement &unit,
+                        std::vector<std::size_t> &pieces) {
   rio::Piece piece = rio::fetch_record(unit);
   std::string record(piece.data, piece.length);
   pieces.push_back(piece.length);
@@ -87,7 +88,7 @@ std::string read_record(rio::Unit &unit, std::vector<std::size_t> &pieces) {
   return record;
 }
 
-std::string read_record(rio::Unit &unit) {
+std::string read_record(rio::Statement &unit) {
   std::vector<std::size_t> pieces;
   return read_record(unit, pieces);
 }
@@ -122,7 +123,7 @@ TEST_F(RecordFilesDeathTest, LineEndsAndContent) {
     SCOPED_TRACE(c.what);
     const std::string source = path("punkt.kld");
     write_file(source, c.file);
-    rio::Unit &unit = open_source(source);
+    rio::Statement unit = open_source(source);
     for (const std::string &expected : c.records) {
       EXPECT_EQ(read_record(unit), expected);
     }
@@ -180,7 +181,7 @@ TEST_F(RecordFilesDeathTest, LongRecordsInPieces) {
     const std::string record = pattern(c.length);
     write_file(source,
                c.before + record + c.terminator + (c.next ? "NEXT\r\n" : ""));
-    rio::Unit &unit = open_source(source);
+    rio::Statement unit = open_source(source);
     if (!c.before.empty()) {
       EXPECT_EQ(read_record(unit), "AB");
     }
@@ -201,7 +202,7 @@ TEST_F(RecordFilesDeathTest, LongRecordsInPieces) {
 TEST_F(RecordFiles, FinishSkipsRestOfLongRecord) {
   const std::string source = path("punkt.kld");
   write_file(source, pattern(20000) + "\r\nNEXT\r\n");
-  rio::Unit &unit = open_source(source);
+  rio::Statement unit = open_source(source);
   rio::Piece first = rio::fetch_record(unit);
   EXPECT_EQ(std::string(first.data, first.length), pattern(block));
   EXPECT_FALSE(first.complete);
@@ -256,7 +257,7 @@ TEST_F(RecordFiles, FileOutputWithCrLfCutAtDisconnect) {
     rio::connect_unit(result_unit, field_of(result), "unknown", 47);
     int line = 48;
     for (const std::string &record : c.records) {
-      rio::Unit &unit =
+      rio::Statement unit =
           rio::begin_transfer(result_unit, rio::Direction::output, line++);
       rio::put_record(unit, record.data(), record.size(), true);
     }
@@ -277,18 +278,19 @@ TEST_F(RecordFiles, FileOutputWithCrLfCutAtDisconnect) {
 // The console output unit and the error unit (standard output and standard
 // error are not terminals here).
 
-rio::Unit &console_output(int line) {
+rio::Statement console_output(int line) {
   return rio::begin_transfer(rio::console_output_unit, rio::Direction::output,
                              line);
 }
 
-void put(rio::Unit &unit, const std::string &record, bool ends_statement) {
+void put(const rio::Statement &unit, const std::string &record,
+         bool ends_statement) {
   rio::put_record(unit, record.data(), record.size(), ends_statement);
 }
 
 // Starts with no line end pending.
 void clear_pending_line_end() {
-  capture_stdout([] { rio::complete_console_output(); });
+  capture_stdout([] { rio::complete_console_output(61); });
 }
 
 TEST(ConsoleOutput, WorkedExample) {
@@ -296,13 +298,13 @@ TEST(ConsoleOutput, WorkedExample) {
   const std::string out = capture_stdout([] {
     put(console_output(12), "*ABC", true);
     put(console_output(13), " DEF", true);
-    rio::Unit &third = console_output(14);
+    rio::Statement third = console_output(14);
     put(third, "0GHI", false);
     put(third, " JKL", true);
-    rio::Unit &fourth = console_output(15);
+    rio::Statement fourth = console_output(15);
     put(fourth, "", false);
     put(fourth, " MNO", true);
-    rio::complete_console_output();
+    rio::complete_console_output(61);
   });
   EXPECT_EQ(out, "ABC\r\nDEF\r\n\r\nGHI\r\nJKL\r\n\r\nMNO\r\n");
 }
@@ -362,13 +364,13 @@ TEST(ConsoleOutput, LineControl) {
                 "P");
     }
     EXPECT_EQ(capture_stdout([&c] {
-                rio::Unit &unit = console_output(13);
+                rio::Statement unit = console_output(13);
                 for (const ConsoleRecord &record : c.records) {
                   put(unit, record.bytes, record.ends_statement);
                 }
               }),
               c.emitted);
-    EXPECT_EQ(capture_stdout([] { rio::complete_console_output(); }),
+    EXPECT_EQ(capture_stdout([] { rio::complete_console_output(61); }),
               c.at_the_end);
   }
 }
@@ -390,7 +392,7 @@ TEST(ErrorUnit, RecordAndLineEnd) {
   EXPECT_TRUE(written);
   EXPECT_EQ(err, " Error occurs\r\n\r\n0x\r\n");
   EXPECT_EQ(out, "");
-  EXPECT_EQ(capture_stdout([] { rio::complete_console_output(); }), "\r\n");
+  EXPECT_EQ(capture_stdout([] { rio::complete_console_output(61); }), "\r\n");
 }
 
 } // namespace

@@ -201,7 +201,7 @@ TEST_F(ConnectDeathTest, ReadOnlyResultFileRefusedAtFirstWrite) {
   rio::connect_unit(result_unit, field_of(result), "unknown", 47);
   EXPECT_EXIT(
       {
-        rio::Unit &unit =
+        rio::Statement unit =
             rio::begin_transfer(result_unit, rio::Direction::output, 48);
         rio::put_record(unit, " Tyngdepunkt", 12, true);
         rio::disconnect_unit(result_unit, 52);
@@ -223,7 +223,7 @@ TEST_F(ConnectDeathTest, DiagnosticClosesOpenUnits) {
   const std::string console = path("stdout");
   write_file(result, std::string(500, 'z'));
   rio::connect_unit(result_unit, field_of(result), "unknown", 47);
-  rio::Unit &unit =
+  rio::Statement unit =
       rio::begin_transfer(result_unit, rio::Direction::output, 48);
   rio::put_record(unit, " x:", 3, true);
   EXPECT_EXIT(
@@ -232,8 +232,8 @@ TEST_F(ConnectDeathTest, DiagnosticClosesOpenUnits) {
         if (out < 0 || ::dup2(out, 1) < 0) {
           std::abort();
         }
-        rio::Unit &screen = rio::begin_transfer(rio::console_output_unit,
-                                                rio::Direction::output, 49);
+        rio::Statement screen = rio::begin_transfer(rio::console_output_unit,
+                                                    rio::Direction::output, 49);
         rio::put_record(screen, " P", 2, true);
         diag::report_diagnostic(diag::MessageId::undefined_variable, 50,
                                 {diag::Insert::of_text("xc")});
@@ -251,12 +251,12 @@ TEST_F(Connect, ReadOnlySourceFileIsRead) {
   write_file(source, "3\r\nAB\r\n");
   std::filesystem::permissions(source, std::filesystem::perms(0444));
   rio::connect_unit(source_unit, field_of(source), "old", 32);
-  rio::Unit &first =
+  rio::Statement first =
       rio::begin_transfer(source_unit, rio::Direction::input, 33);
   rio::Piece piece = rio::fetch_record(first);
   EXPECT_EQ(std::string(piece.data, piece.length), "3");
   rio::finish_record(first);
-  rio::Unit &second =
+  rio::Statement second =
       rio::begin_transfer(source_unit, rio::Direction::input, 35);
   piece = rio::fetch_record(second);
   EXPECT_EQ(std::string(piece.data, piece.length), "AB");
@@ -272,7 +272,8 @@ TEST_F(Connect, NameWithBackslashDirectoryPart) {
   write_file(path("data/punkt.kld"), "7\r\n");
   rio::connect_unit(source_unit, field_of(dir_ + "\\data\\punkt.kld"), "old",
                     32);
-  rio::Unit &unit = rio::begin_transfer(source_unit, rio::Direction::input, 33);
+  rio::Statement unit =
+      rio::begin_transfer(source_unit, rio::Direction::input, 33);
   rio::Piece piece = rio::fetch_record(unit);
   EXPECT_EQ(std::string(piece.data, piece.length), "7");
   rio::finish_record(unit);

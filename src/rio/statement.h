@@ -1,0 +1,40 @@
+// The state of one transfer statement, from its begin to its end, and the
+// storage a unit lends to it.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "rio/joined_value.h"
+
+namespace rio {
+
+struct Unit;
+
+// A window into the transfer buffer: the part of the current record that is
+// there now. It stays valid until the next call on the unit.
+struct Piece {
+  const char *data{nullptr};
+  std::size_t length{0};
+  bool complete{true}; // the piece reaches the end of its record
+};
+
+// What a statement gathers beyond the record in the buffer. The unit holds
+// it, so that a statement allocates nothing of its own; only the statement
+// in progress uses it.
+struct StatementScratch {
+  JoinedValue joined;   // a value assembled from several pieces
+  JoinedValue repeated; // the value a repeat count hands on
+  std::string record;   // the record a formatted write is building
+};
+
+// A transfer statement in progress: begin_transfer makes one, and it is gone
+// when the statement ends. Nothing of it outlives the statement.
+struct Statement {
+  Unit *unit{nullptr};
+  int line{0};           // the statement line that diagnostics name
+  Piece piece;           // the current piece of the current record (input)
+  std::size_t cursor{0}; // next byte of the piece not yet examined
+};
+
+} // namespace rio
