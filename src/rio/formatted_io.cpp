@@ -75,10 +75,10 @@ void end_statement(FormattedStatement &s) {
 
 } // namespace
 
-FormattedStatement begin_formatted(std::int32_t unit_number,
-                                   Direction direction,
-                                   const EncodedFormat &format, bool has_list,
-                                   int line) {
+FormattedStatement begin_formatted_in_general(std::int32_t unit_number,
+                                              Direction direction,
+                                              const EncodedFormat &format,
+                                              bool has_list, int line) {
   FormattedStatement s{begin_transfer(unit_number, direction, line)};
   s.direction = direction;
   s.format = &format;

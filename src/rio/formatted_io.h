@@ -6,7 +6,9 @@
 #include <cstdint>
 
 #include "rio/format.h"
+#include "rio/records.h"
 #include "rio/unit.h"
+#include "rio/unit_table.h"
 
 namespace rio {
 
@@ -30,11 +32,29 @@ struct FormattedStatement : Statement {
   std::size_t position{0}; // record position (0-based column)
 };
 
+// begin_formatted for every statement but a read without a list whose
+// format only positions.
+FormattedStatement begin_formatted_in_general(std::int32_t unit,
+                                              Direction direction,
+                                              const EncodedFormat &format,
+                                              bool has_list, int line);
+
 // Begins the statement: opens its first record and processes every item up
 // to the first data item; a statement without a list ends here.
-FormattedStatement begin_formatted(std::int32_t unit, Direction direction,
-                                   const EncodedFormat &format, bool has_list,
-                                   int line);
+inline FormattedStatement begin_formatted(std::int32_t unit,
+                                          Direction direction,
+                                          const EncodedFormat &format,
+                                          bool has_list, int line) {
+  if (direction == Direction::input && !has_list && format.tabs_only &&
+      unit != console_input_unit) {
+    // Positioning alone moves nothing: the record is dropped at once.
+    Statement s = begin_transfer(unit, direction, line);
+    fetch_record(s);
+    finish_record(s);
+    return FormattedStatement{s};
+  }
+  return begin_formatted_in_general(unit, direction, format, has_list, line);
+}
 
 // Edits one list item with the waiting data item, then scans on; the last
 // item ends the statement.

@@ -128,18 +128,15 @@ std::uint32_t real_bits(const FreeRead &read, const ValueText &value) {
   return result.bits;
 }
 
+// Stores a character value into a character item: its first item.length
+// bytes, or the value padded with blanks. Subtle: every value text lies
+// where the sixteen bytes from its start may be read (a transfer buffer, or
+// a joined value's kept bytes), so an item of 8 to 16 bytes is filled from
+// two words without library calls.
 void assign_character(const ItemDescriptor &item, std::string_view text) {
   char *target = static_cast<char *>(item.address);
-  std::size_t kept = text.size() < item.length ? text.size() : item.length;
-  std::memcpy(target, text.data(), kept);
-  std::memset(target + kept, ' ', item.length - kept);
-}
-
-// assign_character for a text in the current piece of a record, which lies
-// in a transfer buffer: the sixteen bytes from its start may be read, so an
-// item of 8 to 16 bytes is filled from two words without library calls.
-void assign_character_from_piece(const ItemDescriptor &item,
-                                 std::string_view text) {
+  const std::size_t kept =
+      text.size() < item.length ? text.size() : item.length;
   if constexpr (std::endian::native == std::endian::little) {
     if (item.length >= 8 && item.length <= 16) {
       constexpr std::uint64_t blanks = 0x2020202020202020ULL;
@@ -153,8 +150,6 @@ void assign_character_from_piece(const ItemDescriptor &item,
                                                           0xFFFFFFFFFFFF,
                                                           0xFFFFFFFFFFFFFF,
                                                           ~std::uint64_t{0}};
-      const std::size_t kept =
-          text.size() < item.length ? text.size() : item.length;
       std::uint64_t words[2];
       std::memcpy(words, text.data(), sizeof words);
       const std::uint64_t keep_first = low_bytes[kept < 8 ? kept : 8];
@@ -165,20 +160,24 @@ void assign_character_from_piece(const ItemDescriptor &item,
       // than sixteen.
       char padded[16];
       std::memcpy(padded, words, sizeof padded);
-      char *target = static_cast<char *>(item.address);
       std::memcpy(target, padded, 8);
       std::memcpy(target + item.length - 8, padded + item.length - 8, 8);
       return;
     }
   }
-  assign_character(item, text);
+  std::memcpy(target, text.data(), kept);
+  std::memset(target + kept, ' ', item.length - kept);
 }
 
-// Stores a numeric text into an integer or real item.
-[[gnu::always_inline]] inline void assign_numeric(const FreeRead &read,
-                                                  const ItemDescriptor &item,
-                                                  const ValueText &value) {
-  if (item.kind == ItemKind::integer) {
+// Stores a value into its item: a character value as it stands, a number
+// by the full conversion, with its diagnostics (a joined value has been
+// read by its scanners already).
+[[gnu::noinline]] void assign_value_fully(const FreeRead &read,
+                                          const ItemDescriptor &item,
+                                          const ValueText &value) {
+  if (item.kind == ItemKind::character) {
+    assign_character(item, value.text);
+  } else if (item.kind == ItemKind::integer) {
     std::int32_t number = integer_value(read, value);
     std::memcpy(item.address, &number, sizeof number);
   } else {
@@ -187,14 +186,27 @@ void assign_character_from_piece(const ItemDescriptor &item,
   }
 }
 
-// assign_numeric for the value [start, end) of the current piece.
-[[gnu::noinline]] void assign_numeric_from_piece(const FreeRead &read,
-                                                 const ItemDescriptor &item,
-                                                 std::size_t start,
-                                                 std::size_t end) {
-  assign_numeric(
-      read, item,
-      {{read.piece.data + start, end - start}, current_record(read), start});
+// assign_value_fully for the usual value, an undelimited one in the piece:
+// a number in its plain spelling is converted at once, which gives the full
+// conversion's bits; any other text takes the full conversion.
+[[gnu::always_inline]] inline void assign_value(const FreeRead &read,
+                                                const ItemDescriptor &item,
+                                                const ValueText &value) {
+  const char *text = value.text.data();
+  const std::size_t length = value.text.size();
+  std::uint32_t bits = 0;
+  std::int32_t number = 0;
+  if (item.kind == ItemKind::character) {
+    assign_character(item, value.text);
+  } else if (item.kind == ItemKind::real &&
+             convert_plain_real(text, length, bits)) {
+    std::memcpy(item.address, &bits, sizeof bits);
+  } else if (item.kind == ItemKind::integer &&
+             convert_plain_integer(text, length, number)) {
+    std::memcpy(item.address, &number, sizeof number);
+  } else {
+    assign_value_fully(read, item, value);
+  }
 }
 
 // Keeps the value for the items a repeat count hands it on to.
@@ -424,11 +436,7 @@ void take_value(FreeRead &read, const ItemDescriptor &item, bool after_count,
     take_after_count(read, item, scanned.value);
     return;
   }
-  if (character_item) {
-    assign_character(item, scanned.value.text);
-  } else {
-    assign_numeric(read, item, scanned.value);
-  }
+  assign_value_fully(read, item, scanned.value);
   if (keep_count > 1) {
     keep_for_repetition(read,
                         character_item ? FreeRead::Last::character
@@ -454,7 +462,7 @@ void take_repeated(FreeRead &read, const ItemDescriptor &item) {
     if (item.kind == ItemKind::character) {
       report_with_record(read, diag::MessageId::character_constant_expected);
     }
-    assign_numeric(read, item, joined_text(kept));
+    assign_value_fully(read, item, joined_text(kept));
     return;
   }
 }
@@ -481,21 +489,8 @@ bool take_plain_value(FreeRead &read, const ItemDescriptor &item,
     if (end == n ? !read.piece.complete : p[end] == '*') {
       return false;
     }
-    const char *text = p + start;
-    const std::size_t length = end - start;
-    std::uint32_t bits = 0;
-    std::int32_t number = 0;
-    if (item.kind == ItemKind::character) {
-      assign_character_from_piece(item, {text, length});
-    } else if (item.kind == ItemKind::real &&
-               convert_plain_real(text, length, bits)) {
-      std::memcpy(item.address, &bits, sizeof bits);
-    } else if (item.kind == ItemKind::integer &&
-               convert_plain_integer(text, length, number)) {
-      std::memcpy(item.address, &number, sizeof number);
-    } else {
-      assign_numeric_from_piece(read, item, start, end);
-    }
+    assign_value(read, item,
+                 {{p + start, end - start}, current_record(read), start});
     read.cursor = end;
     read.comma_null = false;
     return true;
@@ -512,7 +507,7 @@ bool take_plain_value(FreeRead &read, const ItemDescriptor &item,
     if (after == n ? !read.piece.complete : p[after] == c) {
       return false;
     }
-    assign_character_from_piece(item, {text, close - start - 1});
+    assign_character(item, {text, close - start - 1});
     read.cursor = after;
     read.comma_null = false;
     return true;
@@ -580,15 +575,6 @@ settle_item(FreeRead &read, const ItemDescriptor &item, std::size_t cursor) {
 }
 
 } // namespace
-
-FreeRead begin_free_read(std::int32_t unit_number, int line) {
-  FreeRead read{begin_transfer(unit_number, Direction::input, line)};
-  if (read.unit->standard == StandardStream::input) {
-    begin_console_read(line);
-  }
-  fetch_record(read);
-  return read;
-}
 
 void read_free_items(FreeRead &read, std::span<const ItemDescriptor> items) {
   std::size_t cursor = read.cursor;

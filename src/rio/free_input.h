@@ -7,7 +7,10 @@
 #include <cstdint>
 #include <span>
 
+#include "rio/records.h"
+#include "rio/statement.h"
 #include "rio/unit.h"
+#include "rio/unit_table.h"
 
 namespace rio {
 
@@ -30,7 +33,14 @@ struct FreeRead : Statement {
 };
 
 // Starts a read statement on the unit and fetches its first record.
-FreeRead begin_free_read(std::int32_t unit, int line);
+inline FreeRead begin_free_read(std::int32_t unit, int line) {
+  FreeRead read{begin_transfer(unit, Direction::input, line)};
+  if (read.unit->standard == StandardStream::input) {
+    begin_console_read(line);
+  }
+  fetch_record(read);
+  return read;
+}
 
 // Settles the items in list order: each receives its value, or is left
 // untouched (null value, slash). Then the rest of the record is discarded.

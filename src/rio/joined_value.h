@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "rio/integer_input.h"
@@ -18,7 +17,9 @@ namespace rio {
 // item takes at most its length from the front (items are far shorter than
 // kept_capacity); a number is read by the two scanners as the bytes come, so
 // its conversion is exact at any length. A diagnostic quotes the kept bytes,
-// which are the whole value unless it is longer than kept_capacity.
+// which are the whole value unless it is longer than kept_capacity. Like a
+// record in a transfer buffer, the kept bytes may be read sixteen at a time
+// from their start.
 class JoinedValue {
 public:
   static constexpr std::size_t kept_capacity = transfer_buffer_size;
@@ -30,7 +31,7 @@ public:
   void append(const char *data, std::size_t count);
 
   // The first bytes of the value, at most kept_capacity of them.
-  std::string_view kept() const { return kept_; }
+  std::string_view kept() const { return {kept_, kept_length_}; }
 
   // Bytes in the whole value.
   std::uint64_t length() const { return length_; }
@@ -40,7 +41,8 @@ public:
   IntegerResult integer() const { return integer_.finish(); }
 
 private:
-  std::string kept_;        // never longer than kept_capacity
+  char kept_[kept_capacity + transfer_buffer_slack]{}; // the first bytes
+  std::size_t kept_length_{0};                         // bytes in kept_
   std::uint64_t length_{0}; // bytes appended since clear
   RealScanner real_;        // fed every byte appended
   IntegerScanner integer_;  // fed every byte appended
