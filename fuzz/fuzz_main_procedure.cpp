@@ -39,7 +39,7 @@ void reset_runtime() {
   // Subtle: completing the console output drops the line end still owed to
   // the last console record. Every end of the program does so, except one
   // that a second diagnostic cuts short while the units are being closed.
-  rio::complete_console_output();
+  rio::complete_console_output(0);
   rio::reset_unit_table();
   ending::reset_process_status();
   sys::reset_standard_streams();
