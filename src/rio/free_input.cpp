@@ -270,12 +270,65 @@ std::size_t character_value_end(const char *p, std::size_t i, std::size_t n,
   return i;
 }
 
+// No position found: the value needs the general reading.
+constexpr std::size_t unknown_end = ~std::size_t{0};
+
+// The first step of finding an undelimited value that starts at the cursor:
+// where it ends, when that is in this piece, at a blank, TAB, comma, slash
+// or the end of its record, with no asterisk before it (so it is no repeat
+// count, whatever the item); else unknown_end. known_end is the end of the
+// value when the caller has found it already.
+[[gnu::always_inline]] inline std::size_t
+undelimited_end_in_piece(const FreeRead &read, std::size_t known_end) {
+  const char *p = read.piece.data;
+  const std::size_t n = read.piece.length;
+  const std::size_t end =
+      known_end != unknown_end ? known_end : find_value_stop(p, read.cursor, n);
+  if (end == n ? !read.piece.complete : p[end] == '*') {
+    return unknown_end;
+  }
+  return end;
+}
+
+// The first step of reading a delimited value that opens at the cursor: its
+// closing delimiter, when that is in this piece and no doubled delimiter
+// stands before it; else unknown_end.
+[[gnu::always_inline]] inline std::size_t
+delimited_close_in_piece(const FreeRead &read) {
+  const char *p = read.piece.data;
+  const std::size_t n = read.piece.length;
+  const std::size_t start = read.cursor;
+  const char d = p[start];
+  const std::size_t close = d == '\'' ? find_first<true, '\''>(p, start + 1, n)
+                                      : find_first<true, '"'>(p, start + 1, n);
+  if (close == n) {
+    return unknown_end;
+  }
+  const std::size_t after = close + 1;
+  if (after == n ? !read.piece.complete : p[after] == d) {
+    return unknown_end;
+  }
+  return close;
+}
+
+// The value text [start, end) of the current piece.
+ValueText text_in_piece(const FreeRead &read, std::size_t start,
+                        std::size_t end) {
+  return {{read.piece.data + start, end - start}, current_record(read), start};
+}
+
 // Scans an undelimited value from the cursor up to a blank, TAB, comma,
 // slash or the end of the record, joining the pieces of a long record. The
 // first asterisk ends a repeat count when count_allowed (for a character
 // item only after one or more digits and nothing else).
 Scanned scan_undelimited(FreeRead &read, bool character_item,
                          bool count_allowed) {
+  if (const std::size_t end = undelimited_end_in_piece(read, unknown_end);
+      end != unknown_end) {
+    const std::size_t start = read.cursor;
+    read.cursor = end;
+    return {text_in_piece(read, start, end), false};
+  }
   JoinedValue &joined = read.unit->scratch.joined;
   bool is_joined = false;
   bool all_digits = true;
@@ -320,6 +373,12 @@ Scanned scan_undelimited(FreeRead &read, bool character_item,
 // A delimited character value from the opening delimiter at the cursor: a
 // doubled delimiter stands for one, and the value goes on across records.
 ValueText read_delimited(FreeRead &read) {
+  if (const std::size_t close = delimited_close_in_piece(read);
+      close != unknown_end) {
+    const std::size_t start = read.cursor + 1;
+    read.cursor = close + 1;
+    return text_in_piece(read, start, close);
+  }
   const char d = read.piece.data[read.cursor];
   JoinedValue &joined = read.unit->scratch.joined;
   bool is_joined = false;
@@ -467,48 +526,35 @@ void take_repeated(FreeRead &read, const ItemDescriptor &item) {
   }
 }
 
-// take_plain_value's known_end when the end of the value is yet to be found.
-constexpr std::size_t unknown_end = ~std::size_t{0};
-
-// The usual value, taken without the general machinery: an undelimited value
-// wholly in the current piece that is not a repeat count, or a delimited
-// character value closed in the current piece with no doubled delimiter.
-// known_end is where an undelimited value ends when the caller has found it.
-// Returns false, having changed nothing, when the value needs take_value.
-bool take_plain_value(FreeRead &read, const ItemDescriptor &item,
+// The usual value, taken by the first steps of take_value alone: an
+// undelimited value that ends in the current piece and is no repeat count,
+// or a delimited character value closed in the current piece with no
+// doubled delimiter. known_end is where an undelimited value ends when the
+// caller has found it. Returns false, having changed nothing, when the value
+// needs take_value.
+bool take_usual_value(FreeRead &read, const ItemDescriptor &item,
                       std::size_t known_end) {
-  const char *p = read.piece.data;
-  const std::size_t n = read.piece.length;
   const std::size_t start = read.cursor;
-  const char c = p[start];
+  const char c = read.piece.data[start];
   // Subtle: blanks, TABs and commas never get here, so an ordinary byte is
   // anything but a slash, an asterisk or an opener.
   if (char_classes[static_cast<unsigned char>(c)] == ordinary) {
-    const std::size_t end =
-        known_end != unknown_end ? known_end : find_value_stop(p, start, n);
-    if (end == n ? !read.piece.complete : p[end] == '*') {
+    const std::size_t end = undelimited_end_in_piece(read, known_end);
+    if (end == unknown_end) {
       return false;
     }
-    assign_value(read, item,
-                 {{p + start, end - start}, current_record(read), start});
+    assign_value(read, item, text_in_piece(read, start, end));
     read.cursor = end;
     read.comma_null = false;
     return true;
   }
   if ((c == '\'' || c == '"') && item.kind == ItemKind::character) {
-    const char *text = p + start + 1;
-    const std::size_t close = c == '\''
-                                  ? find_first<true, '\''>(p, start + 1, n)
-                                  : find_first<true, '"'>(p, start + 1, n);
-    if (close == n) {
+    const std::size_t close = delimited_close_in_piece(read);
+    if (close == unknown_end) {
       return false;
     }
-    const std::size_t after = close + 1;
-    if (after == n ? !read.piece.complete : p[after] == c) {
-      return false;
-    }
-    assign_character(item, {text, close - start - 1});
-    read.cursor = after;
+    assign_character(item, text_in_piece(read, start + 1, close).text);
+    read.cursor = close + 1;
     read.comma_null = false;
     return true;
   }
@@ -566,7 +612,7 @@ settle_item(FreeRead &read, const ItemDescriptor &item, std::size_t cursor) {
       }
     }
     const unsigned end = k < 16 ? next_in_block(block.stops, k) : 16;
-    if (!take_plain_value(read, item,
+    if (!take_usual_value(read, item,
                           end < 16 ? block_at + end : unknown_end)) {
       take_value(read, item, false, 1);
     }
