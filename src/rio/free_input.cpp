@@ -561,7 +561,28 @@ bool take_usual_value(FreeRead &read, const ItemDescriptor &item,
   return false;
 }
 
-// Settles one item. cursor is read.cursor, and so is what it returns: the
+// The search for the next value in one block of sixteen bytes from `at`,
+// classified once: indexes in the block of the first byte that is not a
+// blank or TAB, of the next such byte after an index, and of the byte that
+// ends a value starting at an index. An index of 16 lies beyond the block,
+// where the searches over the piece take over.
+struct BlockSearch {
+  std::size_t at;
+  ByteBlock block;
+
+  unsigned first_nonblank() const {
+    return static_cast<unsigned>(std::countr_zero(block.nonblanks));
+  }
+  unsigned nonblank_after(unsigned k) const {
+    return k < 16 ? next_in_block(block.nonblanks, k) : 16;
+  }
+  unsigned value_end(unsigned k) const {
+    return k < 16 ? next_in_block(block.stops, k) : 16;
+  }
+};
+
+// Settles one item by the rules for blanks, commas, null values and record
+// ends. cursor is read.cursor, and so is what it returns: the
 // caller hands it on to the next item in a register rather than through
 // memory, since each item waits for the one before.
 [[gnu::always_inline]] inline std::size_t
@@ -579,13 +600,12 @@ settle_item(FreeRead &read, const ItemDescriptor &item, std::size_t cursor) {
     // gives where the next value starts (past blanks, a comma and blanks)
     // and where it ends, so that reaching the next item waits for one load,
     // not for a search each. What lies beyond the block takes the searches.
-    const std::size_t block_at = cursor;
-    const ByteBlock block =
-        classify_block(read.piece.data, block_at, read.piece.length);
-    unsigned k = static_cast<unsigned>(std::countr_zero(block.nonblanks));
-    read.cursor =
-        k < 16 ? block_at + k
-               : skip_blanks(read.piece.data, block_at + 16, read.piece.length);
+    const BlockSearch search{
+        cursor, classify_block(read.piece.data, cursor, read.piece.length)};
+    unsigned k = search.first_nonblank();
+    read.cursor = k < 16 ? search.at + k
+                         : skip_blanks(read.piece.data, search.at + 16,
+                                       read.piece.length);
     if (read.cursor == read.piece.length) {
       next_piece(read);
       continue;
@@ -596,11 +616,11 @@ settle_item(FreeRead &read, const ItemDescriptor &item, std::size_t cursor) {
         return read.cursor;
       }
       read.comma_null = true;
-      k = k < 16 ? next_in_block(block.nonblanks, k) : 16;
+      k = search.nonblank_after(k);
       if (k == 16) {
         continue;
       }
-      read.cursor = block_at + k;
+      read.cursor = search.at + k;
       if (read.cursor == read.piece.length) {
         next_piece(read);
         continue;
@@ -611,9 +631,9 @@ settle_item(FreeRead &read, const ItemDescriptor &item, std::size_t cursor) {
         return read.cursor;
       }
     }
-    const unsigned end = k < 16 ? next_in_block(block.stops, k) : 16;
+    const unsigned end = search.value_end(k);
     if (!take_usual_value(read, item,
-                          end < 16 ? block_at + end : unknown_end)) {
+                          end < 16 ? search.at + end : unknown_end)) {
       take_value(read, item, false, 1);
     }
     return read.cursor;
