@@ -96,11 +96,10 @@ void open_named_file(Unit &unit, Direction direction, int line) {
                               unit.number, line);
   }
   unit.handle = opened.handle;
-  unit.file_kind = sys::file_kind(unit.handle);
+  unit.file_status.kind = sys::file_kind(unit.handle);
   unit.buffer = TransferBuffer{};
   unit.buffer.data = allocate_transfer_buffer();
-  unit.end_of_data = 0;
-  unit.end_of_data_set = false;
+  unit.end_of_data.reset();
   unit.state = UnitState::open;
 }
 
@@ -176,17 +175,16 @@ void disconnect_unit(std::int32_t number, int line) {
     if (unit.last_operation == LastOperation::write) {
       write_out_buffer(unit, line);
       unit.end_of_data = unit.buffer.file_offset;
-      unit.end_of_data_set = true;
     }
-    if (unit.file_kind == sys::FileKind::regular && unit.end_of_data_set &&
+    if (unit.file_status.kind == sys::FileKind::regular && unit.end_of_data &&
         unit.file_status.owner_write) {
       sys::SizeResult size = sys::file_size(unit.handle);
       if (size.error) {
         diag::report_call_failure(diag::FailedCall::get_file_size,
                                   size.error.code, unit.number, line);
       }
-      if (size.size > unit.end_of_data) {
-        sys::SysError cut = sys::truncate_file(unit.handle, unit.end_of_data);
+      if (size.size > *unit.end_of_data) {
+        sys::SysError cut = sys::truncate_file(unit.handle, *unit.end_of_data);
         if (cut) {
           diag::report_call_failure(diag::FailedCall::set_end_of_file, cut.code,
                                     unit.number, line);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,14 +29,14 @@ struct Unit {
   Status status{Status::old};
   Action action{Action::read_write};
   bool first_character_control{false}; // carriage control of console output
-  // The status of the name taken at connect: whether it existed, its kind,
-  // its owner permission bits and its size.
+  // The status of the name taken at connect: whether it existed, its owner
+  // permission bits and its size; its kind is that of the file as opened
+  // once it is open.
   sys::FileStatus file_status;
   sys::FileHandle handle; // valid while open
-  sys::FileKind file_kind{sys::FileKind::other};
   TransferBuffer buffer;
-  std::int64_t end_of_data{0}; // just after the last byte written
-  bool end_of_data_set{false}; // end_of_data was set by writing
+  // Just after the last byte written, once writing has set it.
+  std::optional<std::int64_t> end_of_data;
   LastOperation last_operation{LastOperation::none};
   StatementScratch scratch; // lent to the statement in progress
 };
