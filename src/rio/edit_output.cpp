@@ -123,13 +123,17 @@ void edit_f(char *field, int w, int d, float v) noexcept {
   if (leading_zero == 1) {
     *out++ = '0';
   }
-  *out++ = '.';
+  *out = '.';
+  // Subtle: the d characters after the point are placed by their index
+  // from the end of the field rather than by moving out on, so that the
+  // optimiser, too, sees every write land inside the field.
+  char *fraction = field + (w - d);
   const int zeros = -g < d ? -g : d;
   for (int k = 0; k < zeros; ++k) {
-    *out++ = '0';
+    fraction[k] = '0';
   }
-  for (int k = 0; k < d - zeros; ++k) {
-    *out++ = padded_digit(s, k);
+  for (int k = zeros; k < d; ++k) {
+    fraction[k] = padded_digit(s, k - zeros);
   }
 }
 

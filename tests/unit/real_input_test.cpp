@@ -42,9 +42,16 @@ struct BitsCase {
   std::uint32_t bits;
 };
 
-// The text for a failure message, cut when long.
+// The text for a failure message, cut when long. Subtle: cut in place;
+// g++ 12 with link-time optimisation takes the concatenation of a cut copy
+// for a read past a short string's inline buffer.
 std::string shown(const std::string &text) {
-  return text.size() < 80 ? text : text.substr(0, 80) + "...";
+  std::string out = text;
+  if (out.size() >= 80) {
+    out.resize(80);
+    out += "...";
+  }
+  return out;
 }
 
 void expect_stored(const BitsCase &c) {

@@ -63,8 +63,8 @@ TEST(NameField, SeparatorsAndBlanks) {
       {field_of("a /b.kld"), false, ""},
       {field_of("a \\b.kld"), false, ""},
       {field_of(" \\punkt.kld"), false, ""},
-      {std::string(99, 'a') + "/", false, ""},
-      {std::string(99, 'a') + "\\", false, ""},
+      {std::string(99, 'a') + '/', false, ""},
+      {std::string(99, 'a') + '\\', false, ""},
       {"\\", false, ""},
       {"data/", false, ""},
   };
