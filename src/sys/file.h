@@ -25,10 +25,12 @@ struct SysError {
   explicit operator bool() const { return code != 0; }
 };
 
-// An open file; value-typed so that a unit record can hold it.
+// An open file; value-typed so that a unit record can hold it. The value is
+// the system's own: a descriptor, or a handle's bits; -1 is no file on every
+// system.
 struct FileHandle {
-  int fd{-1};
-  bool valid() const { return fd >= 0; }
+  std::intptr_t value{-1};
+  bool valid() const { return value != -1; }
 };
 
 enum class Access { read, write, read_write };

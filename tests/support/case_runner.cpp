@@ -3,6 +3,9 @@
 // standard output, standard error, exit status and files after the run.
 // With PV_UPDATE_CASES=1 in the environment the expected streams and status
 // are rewritten from the actual run instead, for review with git diff.
+// With --launcher the program is started through another program (wine for
+// the Windows executable), against the same expectations; only a case on a
+// pseudo-terminal is skipped.
 #include <gtest/gtest.h>
 
 #include "test_files.h"
@@ -30,6 +33,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string binary_path;
+std::string launcher; // empty: the program is started directly
 
 using test_files::read_file;
 using test_files::write_file;
@@ -83,11 +87,24 @@ TtySetup read_tty_setup(const fs::path &file) {
   if (chdir(work.c_str()) != 0) {
     _exit(126);
   }
-  char *const argv[] = {const_cast<char *>(binary_path.c_str()), nullptr};
+  std::vector<char *> argv;
+  if (!launcher.empty()) {
+    argv.push_back(launcher.data());
+  }
+  argv.push_back(binary_path.data());
+  argv.push_back(nullptr);
   char path[] = "PATH=/usr/bin:/bin";
   char lang[] = "LANG=C";
-  char *const envp[] = {path, lang, nullptr};
-  execve(binary_path.c_str(), argv, envp);
+  std::vector<char *> envp{path, lang};
+  // The launcher's own settings (WINEPREFIX, WINEDEBUG) pass through.
+  for (char **variable = environ; !launcher.empty() && *variable != nullptr;
+       ++variable) {
+    if (std::strncmp(*variable, "WINE", 4) == 0) {
+      envp.push_back(*variable);
+    }
+  }
+  envp.push_back(nullptr);
+  execvpe(argv[0], argv.data(), envp.data());
   _exit(127);
 }
 
@@ -241,6 +258,11 @@ void expect_bytes(const std::string &what, const std::string &expected,
 }
 
 void run_case(const fs::path &dir) {
+  if (!launcher.empty() && fs::exists(dir / "tty")) {
+    GTEST_SKIP() << "runs on a pseudo-terminal: there Wine shows a Windows "
+                    "console, which redraws the program's text with escape "
+                    "sequences and a code page of its own";
+  }
   fs::path scratch =
       fs::temp_directory_path() /
       ("pv-case-" + std::to_string(getpid()) + "-" +
@@ -328,13 +350,16 @@ private:
 
 } // namespace
 
-// Usage: case_runner --binary PROGRAM --case DIR [--case DIR ...]
+// Usage: case_runner [--launcher PROGRAM] --binary PROGRAM --case DIR
+//        [--case DIR ...]
 int main(int argc, char **argv) {
   testing::InitGoogleTest(&argc, argv);
   std::vector<fs::path> cases;
   for (int i = 1; i + 1 < argc; ++i) {
     std::string option = argv[i];
-    if (option == "--binary") {
+    if (option == "--launcher") {
+      launcher = argv[++i];
+    } else if (option == "--binary") {
       binary_path = fs::absolute(argv[++i]).string();
     } else if (option == "--case") {
       cases.emplace_back(fs::absolute(argv[++i]));

@@ -88,7 +88,7 @@ TEST_F(FaultsDeathTest, ReadFailsOnSourceUnit) {
   rio::connect_unit(source_unit, field_of(source), "old", 32);
   rio::Statement unit =
       rio::begin_transfer(source_unit, rio::Direction::input, 33);
-  const int fd = unit.unit->handle.fd;
+  const int fd = static_cast<int>(unit.unit->handle.value);
   EXPECT_EXIT(
       {
         pv_mock::fail_call("read", EIO, fd);
@@ -114,7 +114,7 @@ TEST_F(FaultsDeathTest, ReadFailsOnSourceUnit) {
 
 TEST_F(FaultsDeathTest, WriteFailsAtDisconnect) {
   const std::string result = path("Punktvaegten.dat");
-  const int fd = result_with_records(result).handle.fd;
+  const int fd = static_cast<int>(result_with_records(result).handle.value);
   EXPECT_EXIT(
       {
         pv_mock::fail_call("write", ENOSPC, fd, pv_mock::forever);
@@ -130,7 +130,7 @@ TEST_F(FaultsDeathTest, WriteFailsAtDisconnect) {
 
 TEST_F(FaultsDeathTest, CloseFailsAtDisconnect) {
   const std::string result = path("Punktvaegten.dat");
-  const int fd = result_with_records(result).handle.fd;
+  const int fd = static_cast<int>(result_with_records(result).handle.value);
   EXPECT_EXIT(
       {
         pv_mock::fail_call("close", EIO, fd);
@@ -146,7 +146,7 @@ TEST_F(FaultsDeathTest, CloseFailsAtDisconnect) {
 // whatever that second call does.
 TEST_F(FaultsDeathTest, ShortWriteThenFailingSecondAttempt) {
   const std::string result = path("Punktvaegten.dat");
-  const int fd = result_with_records(result).handle.fd;
+  const int fd = static_cast<int>(result_with_records(result).handle.value);
   EXPECT_EXIT(
       {
         pv_mock::shorten_call("write", 5, fd);
@@ -164,7 +164,7 @@ TEST_F(FaultsDeathTest, ShortWriteThenFailingSecondAttempt) {
 
 TEST_F(FaultsDeathTest, ShortWriteThenCompleteSecondAttempt) {
   const std::string result = path("Punktvaegten.dat");
-  const int fd = result_with_records(result).handle.fd;
+  const int fd = static_cast<int>(result_with_records(result).handle.value);
   // Subtle: the second call succeeds, so the code shown is whatever the
   // system holds then; the text in front of the call part is the system's
   // message for that code, if it has one.
@@ -323,7 +323,7 @@ TEST_F(Faults, InterruptedReadIsRetried) {
   rio::Statement unit =
       rio::begin_transfer(source_unit, rio::Direction::input, 33);
   const int reads = pv_mock::call_count("read");
-  pv_mock::interrupt_call("read", unit.unit->handle.fd);
+  pv_mock::interrupt_call("read", static_cast<int>(unit.unit->handle.value));
   EXPECT_EQ(piece_text(rio::fetch_record(unit)), "12");
   EXPECT_EQ(pv_mock::call_count("read") - reads, 2);
   rio::finish_record(unit);
@@ -348,7 +348,7 @@ TEST_F(Faults, InterruptedOpensAreRetried) {
 TEST_F(Faults, InterruptedWriteAndCutAreRetried) {
   const std::string result = path("Punktvaegten.dat");
   write_file(result, std::string(500, 'z'));
-  const int fd = result_with_records(result).handle.fd;
+  const int fd = static_cast<int>(result_with_records(result).handle.value);
   const int writes = pv_mock::call_count("write");
   const int cuts = pv_mock::call_count("ftruncate");
   pv_mock::interrupt_call("write", fd);

@@ -228,7 +228,7 @@ void write_console_device(const char *data, std::size_t count) {
   if (!device.valid()) {
     return;
   }
-  (void)write_all(device.fd, data, count);
+  (void)write_all(static_cast<int>(device.value), data, count);
   close_file(device);
 }
 

@@ -11,6 +11,10 @@
 
 namespace sys {
 
+static int descriptor_of(FileHandle handle) {
+  return static_cast<int>(handle.value);
+}
+
 static FileKind kind_of_mode(mode_t mode) {
   if (S_ISREG(mode)) {
     return FileKind::regular;
@@ -103,7 +107,7 @@ FileHandle open_console_device() {
 
 FileKind file_kind(FileHandle handle) {
   struct stat info {};
-  if (PV_SYSCALL(fstat)(handle.fd, &info) != 0) {
+  if (PV_SYSCALL(fstat)(descriptor_of(handle), &info) != 0) {
     return FileKind::other;
   }
   return kind_of_mode(info.st_mode);
@@ -111,7 +115,7 @@ FileKind file_kind(FileHandle handle) {
 
 CountResult read_block(FileHandle handle, char *data, std::size_t count) {
   for (;;) {
-    ssize_t got = PV_SYSCALL(read)(handle.fd, data, count);
+    ssize_t got = PV_SYSCALL(read)(descriptor_of(handle), data, count);
     if (got >= 0) {
       return {static_cast<std::size_t>(got), {}};
     }
@@ -124,7 +128,7 @@ CountResult read_block(FileHandle handle, char *data, std::size_t count) {
 CountResult write_block(FileHandle handle, const char *data,
                         std::size_t count) {
   for (;;) {
-    ssize_t put = PV_SYSCALL(write)(handle.fd, data, count);
+    ssize_t put = PV_SYSCALL(write)(descriptor_of(handle), data, count);
     if (put >= 0) {
       return {static_cast<std::size_t>(put), {}};
     }
@@ -136,7 +140,7 @@ CountResult write_block(FileHandle handle, const char *data,
 
 SizeResult file_size(FileHandle handle) {
   struct stat info {};
-  if (PV_SYSCALL(fstat)(handle.fd, &info) != 0) {
+  if (PV_SYSCALL(fstat)(descriptor_of(handle), &info) != 0) {
     return {0, {errno}};
   }
   return {static_cast<std::int64_t>(info.st_size), {}};
@@ -145,14 +149,15 @@ SizeResult file_size(FileHandle handle) {
 SysError truncate_file(FileHandle handle, std::int64_t size) {
   int result;
   do {
-    result = PV_SYSCALL(ftruncate)(handle.fd, static_cast<off_t>(size));
+    result =
+        PV_SYSCALL(ftruncate)(descriptor_of(handle), static_cast<off_t>(size));
   } while (result != 0 && errno == EINTR);
   return {result == 0 ? 0 : errno};
 }
 
 SysError close_file(FileHandle handle) {
   // Subtle: close is not retried on EINTR; the descriptor is gone either way.
-  if (PV_SYSCALL(close)(handle.fd) != 0) {
+  if (PV_SYSCALL(close)(descriptor_of(handle)) != 0) {
     return {errno};
   }
   return {};

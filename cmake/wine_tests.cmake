@@ -1,0 +1,101 @@
+# Tests of the Windows build, run under Wine: the unit tests that need no
+# POSIX call and a test of the Windows platform layer, built with GoogleTest
+# compiled from its Debian source package, and every end-to-end case, run by
+# the Linux case runner (built here with the host's compiler) through wine.
+# Included by tests/CMakeLists.txt.
+
+set(PV_GOOGLETEST_SOURCE /usr/src/googletest
+    CACHE PATH "GoogleTest sources, compiled for Windows with the program")
+if(NOT EXISTS ${PV_GOOGLETEST_SOURCE}/CMakeLists.txt)
+  message(FATAL_ERROR "The Windows tests need the GoogleTest sources in "
+                      "${PV_GOOGLETEST_SOURCE} (Debian package googletest).")
+endif()
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+# GoogleTest uses Windows threads and mutexes of its own on Windows.
+set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+add_subdirectory(${PV_GOOGLETEST_SOURCE} googletest EXCLUDE_FROM_ALL)
+# Not our code: its warnings are not ours to fix.
+target_compile_options(gtest PRIVATE -w)
+target_compile_options(gtest_main PRIVATE -w)
+
+find_program(PV_WINE wine REQUIRED)
+
+# A fresh Wine prefix for each test run, in a temporary directory, with its
+# server kept up for all the tests of the run and stopped at the end.
+string(SHA1 pv_binary_dir_hash ${PROJECT_BINARY_DIR})
+string(SUBSTRING ${pv_binary_dir_hash} 0 12 pv_binary_dir_hash)
+set(pv_wine_prefix /tmp/pv-wine-${pv_binary_dir_hash})
+set(pv_wine_environment WINEPREFIX=${pv_wine_prefix} WINEDEBUG=-all)
+add_test(NAME wine/prefix
+         COMMAND ${CMAKE_COMMAND} -DWINE=${PV_WINE} -DPREFIX=${pv_wine_prefix}
+                 -DACTION=start -P ${PROJECT_SOURCE_DIR}/cmake/wine_prefix.cmake)
+add_test(NAME wine/stop
+         COMMAND ${CMAKE_COMMAND} -DWINE=${PV_WINE} -DPREFIX=${pv_wine_prefix}
+                 -DACTION=stop -P ${PROJECT_SOURCE_DIR}/cmake/wine_prefix.cmake)
+set_tests_properties(wine/prefix PROPERTIES FIXTURES_SETUP wine)
+set_tests_properties(wine/stop PROPERTIES FIXTURES_CLEANUP wine)
+
+function(pv_wine_test name)
+  set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine
+                                          ENVIRONMENT "${pv_wine_environment}")
+endfunction()
+
+# Unit tests: number conversion and editing, which touch no file and give
+# the same bits on every system. (The free-input test runs every value in a
+# child process of its own, thousands of them; a process takes Wine a fifth
+# of a second to start, so that test alone would take more than ten minutes.
+# The end-to-end cases read values through the Windows program.)
+add_executable(rio_conversion_test
+  unit/edit_output_test.cpp
+  unit/integer_input_test.cpp
+  unit/plain_number_test.cpp
+  unit/real_input_test.cpp)
+target_link_libraries(rio_conversion_test PRIVATE pv_ending gtest_main)
+target_include_directories(rio_conversion_test PRIVATE support)
+target_compile_options(rio_conversion_test PRIVATE -Wno-restrict)
+add_test(NAME rio_conversion_test
+         COMMAND ${PV_WINE} $<TARGET_FILE:rio_conversion_test>)
+pv_wine_test(rio_conversion_test)
+
+# The Windows platform layer on its own, and the program where only Windows
+# can take it (a result file another program holds); the test finds the
+# program beside itself.
+add_executable(win32_platform_test wine/win32_platform_test.cpp)
+target_link_libraries(win32_platform_test PRIVATE pv_sys gtest_main)
+set_target_properties(win32_platform_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY
+                                                     ${PROJECT_BINARY_DIR})
+add_dependencies(win32_platform_test punktvaegten)
+add_test(NAME win32_platform_test
+         COMMAND ${PV_WINE} $<TARGET_FILE:win32_platform_test>)
+pv_wine_test(win32_platform_test)
+
+# The case runner is a Linux program: the project is configured a second
+# time for the host, and only the runner is built there.
+include(ExternalProject)
+ExternalProject_Add(host_case_runner
+  SOURCE_DIR ${PROJECT_SOURCE_DIR}
+  BINARY_DIR ${PROJECT_BINARY_DIR}/host
+  CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release
+  BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target case_runner
+  BUILD_ALWAYS ON
+  INSTALL_COMMAND "")
+set(pv_case_runner ${PROJECT_BINARY_DIR}/host/tests/case_runner)
+
+# End-to-end cases: one test per case directory, as on Linux.
+file(GLOB case_dirs LIST_DIRECTORIES true CONFIGURE_DEPENDS
+     ${CMAKE_CURRENT_SOURCE_DIR}/cases/*/*)
+foreach(dir IN LISTS case_dirs)
+  if(IS_DIRECTORY ${dir})
+    cmake_path(GET dir FILENAME slug)
+    cmake_path(GET dir PARENT_PATH area_dir)
+    cmake_path(GET area_dir FILENAME area)
+    add_test(NAME case/${area}/${slug}
+             COMMAND ${pv_case_runner} --launcher ${PV_WINE}
+                     --binary $<TARGET_FILE:punktvaegten> --case ${dir})
+    # A case on a pseudo-terminal is skipped; the runner says why.
+    set_tests_properties(case/${area}/${slug} PROPERTIES
+                         LABELS case SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+    pv_wine_test(case/${area}/${slug})
+  endif()
+endforeach()
