@@ -43,6 +43,15 @@ struct NameCase {
   std::string name; // when valid
 };
 
+// A 100-byte field of letters whose last byte is c. Subtle: built in place,
+// as g++ 12 with link-time optimisation takes a concatenation onto a long
+// string for a read past a short one.
+std::string full_field_ending_in(char c) {
+  std::string field(100, 'a');
+  field.back() = c;
+  return field;
+}
+
 TEST(NameField, SeparatorsAndBlanks) {
   const NameCase cases[] = {
       {field_of("punkt.kld"), true, "punkt.kld"},
@@ -63,8 +72,8 @@ TEST(NameField, SeparatorsAndBlanks) {
       {field_of("a /b.kld"), false, ""},
       {field_of("a \\b.kld"), false, ""},
       {field_of(" \\punkt.kld"), false, ""},
-      {std::string(99, 'a') + '/', false, ""},
-      {std::string(99, 'a') + '\\', false, ""},
+      {full_field_ending_in('/'), false, ""},
+      {full_field_ending_in('\\'), false, ""},
       {"\\", false, ""},
       {"data/", false, ""},
   };

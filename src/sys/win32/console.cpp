@@ -1,57 +1,31 @@
-// Windows bodies of the text-mode standard streams: the handles the process
-// received, written and read with WriteFile and ReadFile. Standard output
-// keeps its own buffer; standard input is read through a buffer of its own.
-// No console mode or code page is changed.
+// Windows bodies of the standard streams: the handles the process received,
+// written and read with WriteFile and ReadFile, and the console device. No
+// console mode or code page is changed.
 #include "sys/console.h"
-
-#include <cstring>
-#include <initializer_list>
 
 #include "native_handle.h"
 #include "sys/file.h"
+#include "sys/standard_stream_io.h"
 #include "syscall.h"
 
 namespace sys {
 namespace {
 
-constexpr int index_of(StdStream stream) {
-  return stream == StdStream::input ? 0 : stream == StdStream::output ? 1 : 2;
+constexpr DWORD handle_number_of(int index) {
+  return index == 0   ? STD_INPUT_HANDLE
+         : index == 1 ? STD_OUTPUT_HANDLE
+                      : STD_ERROR_HANDLE;
 }
 
-constexpr DWORD handle_number_of(StdStream stream) {
-  return stream == StdStream::input    ? STD_INPUT_HANDLE
-         : stream == StdStream::output ? STD_OUTPUT_HANDLE
-                                       : STD_ERROR_HANDLE;
-}
-
-struct StreamFacts {
-  HANDLE handle{nullptr}; // as the process received it; null when it has none
-  bool terminal{false};   // the handle is a console
-};
-
-struct OutputBuffer {
-  char data[4096];
-  std::size_t length{0};
-  bool unbuffered{false};
-};
-
-struct InputBuffer {
-  char data[4096];
-  std::size_t start{0};
-  std::size_t end{0};
-  bool ended{false}; // the input has ended for good (end of file or Ctrl-Z)
-};
-
-StreamFacts facts[3];
-OutputBuffer output_buffer;
-InputBuffer input_buffer;
+// The handles as the process received them; null when it has none.
+HANDLE handles[3];
 
 // Subtle: a console takes only so much in one write on older systems, so
 // longer output goes out in pieces of this size.
 constexpr std::size_t largest_write = 16384;
 
 // Writes all bytes to the handle; false on a failing or short write.
-bool write_all(HANDLE handle, const char *data, std::size_t count) {
+bool write_to(HANDLE handle, const char *data, std::size_t count) {
   while (count > 0) {
     DWORD put = 0;
     const DWORD piece =
@@ -66,176 +40,53 @@ bool write_all(HANDLE handle, const char *data, std::size_t count) {
   return true;
 }
 
-bool flush_output() {
-  bool ok = write_all(facts[index_of(StdStream::output)].handle,
-                      output_buffer.data, output_buffer.length);
-  output_buffer.length = 0;
-  return ok;
-}
-
-// Appends bytes to the standard-output buffer, writing it out when full.
-bool buffer_output(const char *data, std::size_t count) {
-  while (count > 0) {
-    std::size_t room = sizeof output_buffer.data - output_buffer.length;
-    std::size_t take = count < room ? count : room;
-    std::memcpy(output_buffer.data + output_buffer.length, data, take);
-    output_buffer.length += take;
-    data += take;
-    count -= take;
-    if (output_buffer.length == sizeof output_buffer.data && !flush_output()) {
-      return false;
-    }
-  }
-  return true;
-}
-
-bool emit(StdStream stream, const char *data, std::size_t count) {
-  if (stream == StdStream::output && !output_buffer.unbuffered) {
-    return buffer_output(data, count);
-  }
-  return write_all(facts[index_of(stream)].handle, data, count);
-}
-
-// Refills the input buffer; false at end of input, and sets error on a
-// failing read.
-bool fill_input(bool &error) {
-  if (input_buffer.ended) {
-    return false;
-  }
-  DWORD got = 0;
-  if (!PV_SYSCALL(ReadFile)(facts[index_of(StdStream::input)].handle,
-                            input_buffer.data, sizeof input_buffer.data, &got,
-                            nullptr)) {
-    // A pipe whose writer has gone is at its end, not in error.
-    if (PV_SYSCALL(GetLastError)() == ERROR_BROKEN_PIPE) {
-      input_buffer.ended = true;
-    } else {
-      error = true;
-    }
-    return false;
-  }
-  if (got == 0) {
-    input_buffer.ended = true;
-    return false;
-  }
-  input_buffer.start = 0;
-  input_buffer.end = got;
-  return true;
-}
-
 } // namespace
 
-void prepare_standard_streams() {
-  for (StdStream stream :
-       {StdStream::input, StdStream::output, StdStream::error}) {
-    HANDLE handle = PV_SYSCALL(GetStdHandle)(handle_number_of(stream));
+namespace raw {
+
+ReceivedStreams take_standard_streams() {
+  ReceivedStreams streams;
+  for (int index = 0; index < 3; ++index) {
+    HANDLE handle = PV_SYSCALL(GetStdHandle)(handle_number_of(index));
     if (handle == INVALID_HANDLE_VALUE) {
       handle = nullptr;
     }
     DWORD mode = 0;
-    facts[index_of(stream)] = {
-        handle,
-        handle != nullptr && PV_SYSCALL(GetConsoleMode)(handle, &mode) != 0};
+    handles[index] = handle;
+    streams.terminal[index] =
+        handle != nullptr && PV_SYSCALL(GetConsoleMode)(handle, &mode) != 0;
   }
+  return streams;
 }
 
-void reset_standard_streams() {
-  for (StreamFacts &f : facts) {
-    f = {};
-  }
-  output_buffer.length = 0;
-  output_buffer.unbuffered = false;
-  input_buffer.start = 0;
-  input_buffer.end = 0;
-  input_buffer.ended = false;
+bool write_all(StdStream stream, const char *data, std::size_t count) {
+  return write_to(handles[stream_index(stream)], data, count);
 }
 
-bool is_terminal(StdStream stream) { return facts[index_of(stream)].terminal; }
-
-bool write_stream(StdStream stream, const char *data, std::size_t count) {
-  static constexpr char line_end[2] = {'\r', '\n'};
-  const char *end = data + count;
-  while (data < end) {
-    const char *newline = static_cast<const char *>(
-        std::memchr(data, '\n', static_cast<std::size_t>(end - data)));
-    const char *stop = newline != nullptr ? newline : end;
-    if (stop > data &&
-        !emit(stream, data, static_cast<std::size_t>(stop - data))) {
-      return false;
+ReadResult read_input(char *data, std::size_t capacity) {
+  DWORD got = 0;
+  if (!PV_SYSCALL(ReadFile)(handles[stream_index(StdStream::input)], data,
+                            static_cast<DWORD>(capacity), &got, nullptr)) {
+    // A pipe whose writer has gone is at its end, not in error.
+    if (PV_SYSCALL(GetLastError)() == ERROR_BROKEN_PIPE) {
+      return {0, ReadOutcome::end};
     }
-    if (newline == nullptr) {
-      break;
-    }
-    if (!emit(stream, line_end, sizeof line_end)) {
-      return false;
-    }
-    data = newline + 1;
+    return {0, ReadOutcome::error};
   }
-  return true;
+  if (got == 0) {
+    return {0, ReadOutcome::end};
+  }
+  return {got, ReadOutcome::data};
 }
 
-bool set_unbuffered(StdStream stream) {
-  if (stream != StdStream::output) {
-    return true;
-  }
-  bool ok = flush_output();
-  output_buffer.unbuffered = true;
-  return ok;
-}
-
-bool flush_stream(StdStream stream) {
-  return stream != StdStream::output || flush_output();
-}
-
-LineResult read_line(char *data, std::size_t capacity) {
-  LineResult result;
-  bool error = false;
-  while (result.length < capacity) {
-    if (input_buffer.start == input_buffer.end && !fill_input(error)) {
-      result.at_end = !error;
-      break;
-    }
-    char c = input_buffer.data[input_buffer.start];
-    if (c == '\x1A') {
-      // Ctrl-Z ends the input of a text-mode stream.
-      input_buffer.ended = true;
-      input_buffer.start = input_buffer.end;
-      result.at_end = true;
-      break;
-    }
-    ++input_buffer.start;
-    if (c == '\n') {
-      result.newline = true;
-      return result;
-    }
-    if (c == '\r') {
-      // Subtle: the byte after the CR may lie in the next block.
-      if (input_buffer.start == input_buffer.end && !fill_input(error)) {
-        error = false;
-      }
-      if (input_buffer.start < input_buffer.end &&
-          input_buffer.data[input_buffer.start] == '\n') {
-        continue;
-      }
-    }
-    data[result.length++] = c;
-  }
-  if (result.length == 0 && !result.newline) {
-    if (error) {
-      result.status = LineStatus::error;
-    } else if (result.at_end) {
-      result.status = LineStatus::end_of_input;
-    }
-  }
-  return result;
-}
+} // namespace raw
 
 void write_console_device(const char *data, std::size_t count) {
   FileHandle device = open_console_device();
   if (!device.valid()) {
     return;
   }
-  (void)write_all(native_handle(device), data, count);
+  (void)write_to(native_handle(device), data, count);
   close_file(device);
 }
 

@@ -1,0 +1,178 @@
+// The text-mode standard streams, the same on every system: standard output
+// keeps its own buffer, standard input is read through a buffer of its own,
+// and the back end (sys/<back end>/console.cpp) moves the raw bytes.
+#include "sys/console.h"
+
+#include <cstring>
+
+#include "sys/standard_stream_io.h"
+
+namespace sys {
+namespace {
+
+struct OutputBuffer {
+  char data[4096];
+  std::size_t length{0};
+  bool unbuffered{false};
+};
+
+struct InputBuffer {
+  char data[4096];
+  std::size_t start{0};
+  std::size_t end{0};
+  bool ended{false}; // the input has ended for good (end of file or Ctrl-Z)
+};
+
+raw::ReceivedStreams received;
+OutputBuffer output_buffer;
+InputBuffer input_buffer;
+
+bool flush_output() {
+  bool ok = raw::write_all(StdStream::output, output_buffer.data,
+                           output_buffer.length);
+  output_buffer.length = 0;
+  return ok;
+}
+
+// Appends bytes to the standard-output buffer, writing it out when full.
+bool buffer_output(const char *data, std::size_t count) {
+  while (count > 0) {
+    std::size_t room = sizeof output_buffer.data - output_buffer.length;
+    std::size_t take = count < room ? count : room;
+    std::memcpy(output_buffer.data + output_buffer.length, data, take);
+    output_buffer.length += take;
+    data += take;
+    count -= take;
+    if (output_buffer.length == sizeof output_buffer.data && !flush_output()) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool emit(StdStream stream, const char *data, std::size_t count) {
+  if (stream == StdStream::output && !output_buffer.unbuffered) {
+    return buffer_output(data, count);
+  }
+  return raw::write_all(stream, data, count);
+}
+
+// Refills the input buffer; false at end of input, and sets error on a
+// failing read.
+bool fill_input(bool &error) {
+  if (input_buffer.ended) {
+    return false;
+  }
+  raw::ReadResult got =
+      raw::read_input(input_buffer.data, sizeof input_buffer.data);
+  switch (got.outcome) {
+  case raw::ReadOutcome::data:
+    input_buffer.start = 0;
+    input_buffer.end = got.count;
+    return true;
+  case raw::ReadOutcome::end:
+    input_buffer.ended = true;
+    return false;
+  case raw::ReadOutcome::error:
+    error = true;
+    return false;
+  }
+  return false;
+}
+
+} // namespace
+
+void prepare_standard_streams() { received = raw::take_standard_streams(); }
+
+void reset_standard_streams() {
+  received = {};
+  output_buffer.length = 0;
+  output_buffer.unbuffered = false;
+  input_buffer.start = 0;
+  input_buffer.end = 0;
+  input_buffer.ended = false;
+}
+
+bool is_terminal(StdStream stream) {
+  return received.terminal[raw::stream_index(stream)];
+}
+
+bool write_stream(StdStream stream, const char *data, std::size_t count) {
+  static constexpr char line_end[2] = {'\r', '\n'};
+  const char *end = data + count;
+  while (data < end) {
+    const char *newline = static_cast<const char *>(
+        std::memchr(data, '\n', static_cast<std::size_t>(end - data)));
+    const char *stop = newline != nullptr ? newline : end;
+    if (stop > data &&
+        !emit(stream, data, static_cast<std::size_t>(stop - data))) {
+      return false;
+    }
+    if (newline == nullptr) {
+      break;
+    }
+    if (!emit(stream, line_end, sizeof line_end)) {
+      return false;
+    }
+    data = newline + 1;
+  }
+  return true;
+}
+
+bool set_unbuffered(StdStream stream) {
+  if (stream != StdStream::output) {
+    return true;
+  }
+  bool ok = flush_output();
+  output_buffer.unbuffered = true;
+  return ok;
+}
+
+bool flush_stream(StdStream stream) {
+  return stream != StdStream::output || flush_output();
+}
+
+LineResult read_line(char *data, std::size_t capacity) {
+  LineResult result;
+  bool error = false;
+  while (result.length < capacity) {
+    if (input_buffer.start == input_buffer.end && !fill_input(error)) {
+      result.at_end = !error;
+      break;
+    }
+    char c = input_buffer.data[input_buffer.start];
+    if (c == '\x1A') {
+      // Ctrl-Z ends the input of a text-mode stream.
+      input_buffer.ended = true;
+      input_buffer.start = input_buffer.end;
+      result.at_end = true;
+      break;
+    }
+    ++input_buffer.start;
+    if (c == '\n') {
+      result.newline = true;
+      return result;
+    }
+    if (c == '\r') {
+      // Subtle: the byte after the CR may lie in the next block.
+      if (input_buffer.start == input_buffer.end && !fill_input(error)) {
+        error = false;
+      }
+      if (input_buffer.start < input_buffer.end &&
+          input_buffer.data[input_buffer.start] == '\n') {
+        continue;
+      }
+    }
+    data[result.length++] = c;
+  }
+  if (result.length == 0 && !result.newline) {
+    if (error) {
+      result.status = LineStatus::error;
+    } else if (result.at_end) {
+      result.status = LineStatus::end_of_input;
+    }
+  }
+  return result;
+}
+
+} // namespace sys

@@ -1,0 +1,37 @@
+// What a back end provides for the text-mode standard streams of
+// sys/console.cpp: the raw transfers on the streams as the process received
+// them. Only the platform layer includes this.
+#pragma once
+
+#include <cstddef>
+
+#include "sys/console.h"
+
+namespace sys::raw {
+
+// Takes the three streams as the process received them; whether each one
+// is a terminal (a stream the process did not receive is none).
+struct ReceivedStreams {
+  bool terminal[3]{}; // by stream_index
+};
+ReceivedStreams take_standard_streams();
+
+constexpr int stream_index(StdStream stream) {
+  return stream == StdStream::input ? 0 : stream == StdStream::output ? 1 : 2;
+}
+
+// Writes all bytes to standard output or standard error; false on a failing
+// or short write.
+bool write_all(StdStream stream, const char *data, std::size_t count);
+
+enum class ReadOutcome { data, end, error };
+
+struct ReadResult {
+  std::size_t count{0}; // bytes read, when outcome is data
+  ReadOutcome outcome{ReadOutcome::end};
+};
+
+// One read of standard input of at most capacity bytes.
+ReadResult read_input(char *data, std::size_t capacity);
+
+} // namespace sys::raw
