@@ -69,6 +69,19 @@ std::size_t take_digits(const unsigned char *bytes, std::size_t at,
 
 } // namespace
 
+bool RealScanner::begin_exponent(unsigned char ch) noexcept {
+  if (is_exponent_letter(ch)) {
+    state_ = State::exponent_lead;
+    return true;
+  }
+  if (is_sign(ch)) {
+    exponent_negative_ = ch == '-';
+    state_ = State::exponent;
+    return true;
+  }
+  return false;
+}
+
 void RealScanner::fail(RealScanError error, std::size_t index,
                        char byte) noexcept {
   scan_.error = error;
@@ -146,17 +159,11 @@ void RealScanner::feed(const char *text, std::size_t length) noexcept {
       if (at == length) {
         return;
       }
-      if (is_exponent_letter(bytes[at])) {
-        state_ = State::exponent_lead;
-        ++at;
-      } else if (is_sign(bytes[at])) {
-        exponent_negative_ = bytes[at] == '-';
-        state_ = State::exponent;
-        ++at;
-      } else {
+      if (!begin_exponent(bytes[at])) {
         fail(RealScanError::invalid_character, base + at, text[at]);
         return;
       }
+      ++at;
       break;
     case State::fraction_zeros:
       if (ch == '0') {
@@ -165,12 +172,7 @@ void RealScanner::feed(const char *text, std::size_t length) noexcept {
       } else if (is_nonzero_digit(ch)) {
         fraction_significant_ = true;
         state_ = State::fraction;
-      } else if (is_exponent_letter(ch)) {
-        state_ = State::exponent_lead;
-        ++at;
-      } else if (is_sign(ch)) {
-        exponent_negative_ = ch == '-';
-        state_ = State::exponent;
+      } else if (begin_exponent(ch)) {
         ++at;
       } else {
         fail(RealScanError::invalid_character, base + at, text[at]);

@@ -68,6 +68,9 @@ private:
     failed,         // the error is in scan_
   };
   void fail(RealScanError error, std::size_t index, char byte) noexcept;
+  // An exponent letter, or a sign after a digit or the point, begins the
+  // exponent; false for any other byte.
+  bool begin_exponent(unsigned char ch) noexcept;
 
   RealScan scan_;                    // digits, sign and error so far
   State state_{State::lead};         // where the next byte goes

@@ -428,7 +428,10 @@ TEST_F(FreeInputDeathTest, FindsValuesWhereverTheBlockEnds) {
     auto add = [&](const std::string &record, const char *items,
                    std::vector<Want> want) {
       c.file += record + "\n";
-      statements += (statements.empty() ? "" : "|") + std::string(items);
+      if (!statements.empty()) {
+        statements += '|';
+      }
+      statements += items;
       c.want.insert(c.want.end(), want.begin(), want.end());
     };
     for (std::size_t lead : {0, 1, 14, 15, 16, 17}) {
