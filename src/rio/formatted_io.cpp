@@ -79,19 +79,13 @@ FormattedStatement begin_formatted_in_general(std::int32_t unit_number,
                                               Direction direction,
                                               const EncodedFormat &format,
                                               bool has_list, int line) {
-  FormattedStatement s{begin_transfer(unit_number, direction, line)};
+  FormattedStatement s{direction == Direction::input
+                           ? begin_read(unit_number, line)
+                           : begin_transfer(unit_number, direction, line)};
   s.direction = direction;
   s.format = &format;
   if (direction == Direction::input) {
-    if (s.unit->standard == StandardStream::input) {
-      begin_console_read(line);
-    }
     fetch_record(s);
-    if (!has_list && format.tabs_only) {
-      // Positioning alone moves nothing: the record is dropped at once.
-      finish_record(s);
-      return s;
-    }
   } else {
     begin_record(s);
   }

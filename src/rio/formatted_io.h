@@ -8,7 +8,6 @@
 #include "rio/format.h"
 #include "rio/records.h"
 #include "rio/unit.h"
-#include "rio/unit_table.h"
 
 namespace rio {
 
@@ -33,7 +32,7 @@ struct FormattedStatement : Statement {
 };
 
 // begin_formatted for every statement but a read without a list whose
-// format only positions.
+// format only positions (which begin_formatted takes itself).
 FormattedStatement begin_formatted_in_general(std::int32_t unit,
                                               Direction direction,
                                               const EncodedFormat &format,
@@ -45,10 +44,9 @@ inline FormattedStatement begin_formatted(std::int32_t unit,
                                           Direction direction,
                                           const EncodedFormat &format,
                                           bool has_list, int line) {
-  if (direction == Direction::input && !has_list && format.tabs_only &&
-      unit != console_input_unit) {
+  if (direction == Direction::input && !has_list && format.tabs_only) {
     // Positioning alone moves nothing: the record is dropped at once.
-    Statement s = begin_transfer(unit, direction, line);
+    Statement s = begin_read(unit, line);
     fetch_record(s);
     finish_record(s);
     return FormattedStatement{s};

@@ -10,7 +10,6 @@
 #include "rio/records.h"
 #include "rio/statement.h"
 #include "rio/unit.h"
-#include "rio/unit_table.h"
 
 namespace rio {
 
@@ -34,10 +33,7 @@ struct FreeRead : Statement {
 
 // Starts a read statement on the unit and fetches its first record.
 inline FreeRead begin_free_read(std::int32_t unit, int line) {
-  FreeRead read{begin_transfer(unit, Direction::input, line)};
-  if (read.unit->standard == StandardStream::input) {
-    begin_console_read(line);
-  }
+  FreeRead read{begin_read(unit, line)};
   fetch_record(read);
   return read;
 }

@@ -9,6 +9,7 @@
 #include "rio/byte_scan.h"
 #include "rio/statement.h"
 #include "rio/unit.h"
+#include "rio/unit_table.h"
 
 namespace rio {
 
@@ -63,6 +64,16 @@ inline void finish_record(Statement &s) {
 // At the start of a read statement on the console: a pending line end is
 // written first when both console streams are terminals.
 void begin_console_read(int line);
+
+// Begins a read statement of the given line on the unit (begin_transfer),
+// with the console's pending line end first.
+inline Statement begin_read(std::int32_t number, int line) {
+  Statement s = begin_transfer(number, Direction::input, line);
+  if (s.unit->standard == StandardStream::input) {
+    begin_console_read(line);
+  }
+  return s;
+}
 
 // Writes one record: to a file with CR LF, to the console with first-
 // character line control. ends_statement is false when a slash follows.
