@@ -19,6 +19,7 @@
 #include "rio/free_input.h"
 #include "rio/records.h"
 #include "rio/unit_table.h"
+#include "whole_record.h"
 
 namespace {
 
@@ -167,16 +168,7 @@ std::string end_of_input_at(int line) {
 std::string read_console_record(int line, std::vector<std::size_t> &pieces) {
   rio::Statement s =
       rio::begin_transfer(rio::console_input_unit, rio::Direction::input, line);
-  rio::Piece piece = rio::fetch_record(s);
-  std::string record(piece.data, piece.length);
-  pieces.push_back(piece.length);
-  while (!piece.complete) {
-    piece = rio::fetch_record_piece(s);
-    record.append(piece.data, piece.length);
-    pieces.push_back(piece.length);
-  }
-  rio::finish_record(s);
-  return record;
+  return test_support::read_whole_record(s, pieces);
 }
 
 struct PiecesCase {

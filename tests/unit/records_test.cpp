@@ -19,6 +19,7 @@
 #include "rio/unit.h"
 #include "rio/unit_table.h"
 #include "test_files.h"
+#include "whole_record.h"
 
 namespace {
 
@@ -72,25 +73,11 @@ rio::Statement open_source(const std::string &path) {
   return rio::begin_transfer(source_unit, rio::Direction::input, 33);
 }
 
-// Reads one record whole, joining its pieces, and skips to the next one;
-// the length of every piece delivered goes to pieces.
-std::string read_record(rio::Statement &unit,
-                        std::vector<std::size_t> &pieces) {
-  rio::Piece piece = rio::fetch_record(unit);
-  std::string record(piece.data, piece.length);
-  pieces.push_back(piece.length);
-  while (!piece.complete) {
-    piece = rio::fetch_record_piece(unit);
-    record.append(piece.data, piece.length);
-    pieces.push_back(piece.length);
-  }
-  rio::finish_record(unit);
-  return record;
-}
+using test_support::read_whole_record;
 
 std::string read_record(rio::Statement &unit) {
   std::vector<std::size_t> pieces;
-  return read_record(unit, pieces);
+  return read_whole_record(unit, pieces);
 }
 
 // ---------------------------------------------------------------------------
@@ -186,7 +173,7 @@ TEST_F(RecordFilesDeathTest, LongRecordsInPieces) {
       EXPECT_EQ(read_record(unit), "AB");
     }
     std::vector<std::size_t> pieces;
-    EXPECT_EQ(read_record(unit, pieces), record);
+    EXPECT_EQ(read_whole_record(unit, pieces), record);
     EXPECT_EQ(pieces, c.pieces);
     if (c.next) {
       EXPECT_EQ(read_record(unit), "NEXT");
