@@ -3,29 +3,23 @@
 
 #include <cstring>
 
+#include "sys/copy_text.h"
+
 namespace sys {
 
-static std::size_t copy_text(const char *source, char *text,
-                             std::size_t capacity) {
-  if (source == nullptr || capacity == 0) {
-    return 0;
-  }
-  std::size_t length = std::strlen(source);
-  if (length >= capacity) {
-    length = capacity - 1;
-  }
-  std::memcpy(text, source, length);
-  text[length] = '\0';
-  return length;
+// The C library's description of the error number; no message at all
+// (rather than "Unknown error") for an unknown one.
+static std::size_t description_of(int code, char *text, std::size_t capacity) {
+  const char *description = strerrordesc_np(code);
+  return description == nullptr ? 0 : copy_text(description, text, capacity);
 }
 
 std::size_t system_error_text(int code, char *text, std::size_t capacity) {
-  // No message at all (rather than "Unknown error") for an unknown code.
-  return copy_text(strerrordesc_np(code), text, capacity);
+  return description_of(code, text, capacity);
 }
 
 std::size_t library_error_text(int code, char *text, std::size_t capacity) {
-  return copy_text(strerrordesc_np(code), text, capacity);
+  return description_of(code, text, capacity);
 }
 
 } // namespace sys

@@ -4,22 +4,10 @@
 
 #include <cstring>
 
+#include "sys/copy_text.h"
 #include "syscall.h"
 
 namespace sys {
-
-static std::size_t copy_text(const char *source, std::size_t length, char *text,
-                             std::size_t capacity) {
-  if (capacity == 0) {
-    return 0;
-  }
-  if (length >= capacity) {
-    length = capacity - 1;
-  }
-  std::memcpy(text, source, length);
-  text[length] = '\0';
-  return length;
-}
 
 // "Access is denied.\r\n" -> "Access is denied"
 std::size_t system_error_text(int code, char *text, std::size_t capacity) {
@@ -34,12 +22,11 @@ std::size_t system_error_text(int code, char *text, std::size_t capacity) {
   if (length <= message_end) {
     return 0;
   }
-  return copy_text(message, length - message_end, text, capacity);
+  return copy_text({message, length - message_end}, text, capacity);
 }
 
 std::size_t library_error_text(int code, char *text, std::size_t capacity) {
-  const char *message = std::strerror(code);
-  return copy_text(message, std::strlen(message), text, capacity);
+  return copy_text(std::strerror(code), text, capacity);
 }
 
 } // namespace sys
