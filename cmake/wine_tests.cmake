@@ -70,6 +70,26 @@ add_test(NAME win32_platform_test
          COMMAND ${PV_WINE} $<TARGET_FILE:win32_platform_test>)
 pv_wine_test(win32_platform_test)
 
+# Fault injection: the platform layer, the runtime and the main procedure
+# compiled again with every Windows call going through the mock of the
+# system-call seam; the program runs in the test process, once per fault.
+set(pv_mocked_sources)
+foreach(library pv_sys pv_diag pv_rio pv_ending pv_app)
+  get_target_property(sources ${library} SOURCES)
+  list(APPEND pv_mocked_sources ${sources})
+endforeach()
+list(TRANSFORM pv_mocked_sources PREPEND ${PROJECT_SOURCE_DIR}/src/)
+add_executable(win32_fault_injection_test wine/win32_fault_injection_test.cpp
+               support/win32_syscall_mock.cpp ${pv_mocked_sources})
+target_compile_definitions(win32_fault_injection_test PRIVATE PV_SYSCALL_MOCK)
+target_include_directories(win32_fault_injection_test
+                           PRIVATE ${PROJECT_SOURCE_DIR}/src support)
+target_compile_options(win32_fault_injection_test PRIVATE -Wno-restrict)
+target_link_libraries(win32_fault_injection_test PRIVATE gtest_main)
+add_test(NAME win32_fault_injection_test
+         COMMAND ${PV_WINE} $<TARGET_FILE:win32_fault_injection_test>)
+pv_wine_test(win32_fault_injection_test)
+
 # The case runner is a Linux program: the project is configured a second
 # time for the host, and only the runner is built there.
 include(ExternalProject)

@@ -131,6 +131,14 @@ void put_console_record(int line, const char *bytes, std::size_t length,
   }
 }
 
+// Takes the first `written` bytes, which are in the file, out of the buffer.
+void drop_written(TransferBuffer &b, std::size_t written) {
+  std::memmove(b.data.get(), b.data.get() + written, b.valid - written);
+  b.file_offset += static_cast<std::int64_t>(written);
+  b.valid -= written;
+  b.dirty = b.valid > 0;
+}
+
 // Writes the whole buffer with one call; a short write offers the rest once
 // more and fails whatever that second call does.
 void write_buffer_contents(Unit &unit, int line) {
@@ -143,6 +151,9 @@ void write_buffer_contents(Unit &unit, int line) {
   if (put.count < b.valid) {
     sys::CountResult again = sys::write_block(
         unit.handle, b.data.get() + put.count, b.valid - put.count);
+    // Subtle: closing the unit at the end writes the buffer once more, so
+    // what is in the file already must not be in it then.
+    drop_written(b, put.count + again.count);
     diag::report_call_failure(diag::FailedCall::write_file, again.error.code,
                               unit.number, line);
   }

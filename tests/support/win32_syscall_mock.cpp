@@ -1,0 +1,391 @@
+// The test side of the Windows system-call seam: armed faults, given
+// standard handles, served messages, call counts, and the forwarding of
+// every other call to the real one.
+#include "win32_syscall_mock.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <io.h>
+#include <vector>
+
+namespace pv_mock {
+namespace {
+
+enum class FaultKind { fail, shorten };
+
+struct Fault {
+  std::string call;
+  FaultKind kind;
+  DWORD error{0};    // the last error (or errno) of a failing call
+  DWORD short_by{0}; // bytes fewer than asked
+  std::string file;  // any_file, or the name the file is known by
+  int times{1};      // calls left, or forever
+};
+
+struct NamedHandle {
+  HANDLE handle;
+  std::string name;
+  bool opened; // by the platform layer, and not yet closed
+};
+
+struct Message {
+  DWORD code;
+  WORD language;
+  std::string text;
+};
+
+struct State {
+  std::vector<Fault> faults;
+  std::vector<std::pair<std::string, int>> counts;
+  std::vector<NamedHandle> handles;
+  std::vector<std::pair<std::string, std::string>> redirections;
+  std::vector<Message> messages;
+  std::vector<WORD> lacking_languages;
+  std::string languages_asked;
+  bool given[3]{};
+  HANDLE standard[3]{};
+};
+
+State &state() {
+  static State s;
+  return s;
+}
+
+int standard_index(DWORD which) {
+  return which == STD_INPUT_HANDLE ? 0 : which == STD_OUTPUT_HANDLE ? 1 : 2;
+}
+
+void count_call(std::string_view call) {
+  for (auto &[name, calls] : state().counts) {
+    if (name == call) {
+      ++calls;
+      return;
+    }
+  }
+  state().counts.emplace_back(std::string{call}, 1);
+}
+
+void arm(Fault fault) {
+  if (fault.times == 0 || fault.times < forever) {
+    std::abort(); // a test that arms nothing is a broken test
+  }
+  state().faults.push_back(std::move(fault));
+}
+
+// The name a handle is known by; empty when it has none.
+std::string_view name_of(HANDLE handle) {
+  for (const NamedHandle &known : state().handles) {
+    if (known.handle == handle) {
+      return known.name;
+    }
+  }
+  return {};
+}
+
+// The first armed fault for the call on the file, used up by one; a null
+// pointer when the call is to go through.
+const Fault *take_fault(std::string_view call, std::string_view file) {
+  for (Fault &fault : state().faults) {
+    if (fault.call != call || fault.times == 0) {
+      continue;
+    }
+    if (!fault.file.empty() && fault.file != file) {
+      continue;
+    }
+    if (fault.times != forever) {
+      --fault.times;
+    }
+    return &fault;
+  }
+  return nullptr;
+}
+
+// Applies a failing fault: true when the call is to fail, with its last
+// error set. False for a shortening one, which the caller applies.
+bool refuse(const Fault *fault) {
+  if (fault == nullptr || fault->kind != FaultKind::fail) {
+    return false;
+  }
+  ::SetLastError(fault->error);
+  return true;
+}
+
+DWORD shortened(DWORD count, const Fault *fault) {
+  if (fault == nullptr || fault->kind != FaultKind::shorten) {
+    return count;
+  }
+  // Subtle: a call that comes up short still moves a byte; one that moves
+  // nothing is another fault (the end of a file, a failing write).
+  if (count == 0) {
+    return 0;
+  }
+  return count > fault->short_by ? count - fault->short_by : 1;
+}
+
+// A faulted call on a handle, by the handle's name.
+const Fault *handle_fault(std::string_view call, HANDLE handle) {
+  count_call(call);
+  return take_fault(call, name_of(handle));
+}
+
+void forget(HANDLE handle) {
+  std::erase_if(state().handles, [handle](const NamedHandle &known) {
+    return known.handle == handle;
+  });
+}
+
+// Subtle: a handle value comes again once its handle is closed, so a new
+// name replaces whatever the value was known by before.
+void remember(HANDLE handle, std::string_view name, bool opened) {
+  forget(handle);
+  state().handles.push_back({handle, std::string{name}, opened});
+}
+
+} // namespace
+
+void fail_call(std::string_view call, DWORD error, std::string_view file,
+               int times) {
+  arm({std::string{call}, FaultKind::fail, error, 0, std::string{file}, times});
+}
+
+void shorten_call(std::string_view call, DWORD short_by, std::string_view file,
+                  int times) {
+  arm({std::string{call}, FaultKind::shorten, 0, short_by, std::string{file},
+       times});
+}
+
+void give_standard_handle(DWORD which, HANDLE handle, std::string_view name) {
+  const int index = standard_index(which);
+  state().given[index] = true;
+  state().standard[index] = handle;
+  if (!name.empty() && handle != nullptr && handle != INVALID_HANDLE_VALUE) {
+    remember(handle, name, false);
+  }
+}
+
+void redirect_name(std::string_view name, std::string_view instead) {
+  state().redirections.emplace_back(std::string{name}, std::string{instead});
+}
+
+void serve_message(DWORD code, WORD language, std::string_view text) {
+  state().messages.push_back({code, language, std::string{text}});
+}
+
+void lack_language(WORD language) {
+  state().lacking_languages.push_back(language);
+}
+
+std::string asked_languages() { return state().languages_asked; }
+
+void reset() {
+  for (const NamedHandle &known : state().handles) {
+    if (known.opened) {
+      ::CloseHandle(known.handle);
+    }
+  }
+  state() = State{};
+}
+
+int call_count(std::string_view call) {
+  for (const auto &[name, calls] : state().counts) {
+    if (name == call) {
+      return calls;
+    }
+  }
+  return 0;
+}
+
+HANDLE GetStdHandle(DWORD which) {
+  count_call("GetStdHandle");
+  const int index = standard_index(which);
+  if (state().given[index]) {
+    return state().standard[index];
+  }
+  return ::GetStdHandle(which);
+}
+
+BOOL GetConsoleMode(HANDLE handle, LPDWORD mode) {
+  if (refuse(handle_fault("GetConsoleMode", handle))) {
+    return FALSE;
+  }
+  return ::GetConsoleMode(handle, mode);
+}
+
+BOOL WriteConsoleW(HANDLE handle, const VOID *text, DWORD count,
+                   LPDWORD written, LPVOID reserved) {
+  if (refuse(handle_fault("WriteConsoleW", handle))) {
+    return FALSE;
+  }
+  return ::WriteConsoleW(handle, text, count, written, reserved);
+}
+
+BOOL ReadConsoleW(HANDLE handle, LPVOID text, DWORD count, LPDWORD got,
+                  PCONSOLE_READCONSOLE_CONTROL control) {
+  if (refuse(handle_fault("ReadConsoleW", handle))) {
+    return FALSE;
+  }
+  return ::ReadConsoleW(handle, text, count, got, control);
+}
+
+int WideCharToMultiByte(UINT code_page, DWORD flags, LPCWCH wide, int count,
+                        LPSTR bytes, int size, LPCCH default_char,
+                        LPBOOL used_default) {
+  count_call("WideCharToMultiByte");
+  if (refuse(take_fault("WideCharToMultiByte", any_file))) {
+    return 0;
+  }
+  return ::WideCharToMultiByte(code_page, flags, wide, count, bytes, size,
+                               default_char, used_default);
+}
+
+HANDLE CreateFileA(LPCSTR name, DWORD access, DWORD share,
+                   LPSECURITY_ATTRIBUTES security, DWORD disposition,
+                   DWORD attributes, HANDLE template_file) {
+  count_call("CreateFileA");
+  if (refuse(take_fault("CreateFileA", name))) {
+    return INVALID_HANDLE_VALUE;
+  }
+  const char *opened_name = name;
+  for (const auto &[from, to] : state().redirections) {
+    if (from == name) {
+      opened_name = to.c_str();
+    }
+  }
+  HANDLE handle = ::CreateFileA(opened_name, access, share, security,
+                                disposition, attributes, template_file);
+  if (handle != INVALID_HANDLE_VALUE) {
+    remember(handle, name, true);
+  }
+  return handle;
+}
+
+BOOL ReadFile(HANDLE handle, LPVOID data, DWORD count, LPDWORD got,
+              LPOVERLAPPED overlapped) {
+  const Fault *fault = handle_fault("ReadFile", handle);
+  if (refuse(fault)) {
+    *got = 0;
+    return FALSE;
+  }
+  return ::ReadFile(handle, data, shortened(count, fault), got, overlapped);
+}
+
+BOOL WriteFile(HANDLE handle, LPCVOID data, DWORD count, LPDWORD put,
+               LPOVERLAPPED overlapped) {
+  const Fault *fault = handle_fault("WriteFile", handle);
+  if (refuse(fault)) {
+    *put = 0;
+    return FALSE;
+  }
+  return ::WriteFile(handle, data, shortened(count, fault), put, overlapped);
+}
+
+BOOL GetFileSizeEx(HANDLE handle, PLARGE_INTEGER size) {
+  if (refuse(handle_fault("GetFileSizeEx", handle))) {
+    return FALSE;
+  }
+  return ::GetFileSizeEx(handle, size);
+}
+
+BOOL SetFilePointerEx(HANDLE handle, LARGE_INTEGER offset,
+                      PLARGE_INTEGER position, DWORD method) {
+  if (refuse(handle_fault("SetFilePointerEx", handle))) {
+    return FALSE;
+  }
+  return ::SetFilePointerEx(handle, offset, position, method);
+}
+
+BOOL SetEndOfFile(HANDLE handle) {
+  if (refuse(handle_fault("SetEndOfFile", handle))) {
+    return FALSE;
+  }
+  return ::SetEndOfFile(handle);
+}
+
+BOOL CloseHandle(HANDLE handle) {
+  // Subtle: a failing close leaves the handle open; reset() closes it.
+  if (refuse(handle_fault("CloseHandle", handle))) {
+    return FALSE;
+  }
+  forget(handle);
+  return ::CloseHandle(handle);
+}
+
+DWORD GetFileType(HANDLE handle) {
+  if (refuse(handle_fault("GetFileType", handle))) {
+    return FILE_TYPE_UNKNOWN;
+  }
+  return ::GetFileType(handle);
+}
+
+BOOL GetFileAttributesExA(LPCSTR name, GET_FILEEX_INFO_LEVELS level,
+                          LPVOID data) {
+  count_call("GetFileAttributesExA");
+  if (refuse(take_fault("GetFileAttributesExA", name))) {
+    return FALSE;
+  }
+  return ::GetFileAttributesExA(name, level, data);
+}
+
+DWORD GetLastError() { return ::GetLastError(); }
+
+int _open(const char *name, int flags, int mode) {
+  count_call("_open");
+  if (const Fault *fault = take_fault("_open", name);
+      fault != nullptr && fault->kind == FaultKind::fail) {
+    errno = static_cast<int>(fault->error);
+    return -1;
+  }
+  return ::_open(name, flags, mode);
+}
+
+int _close(int fd) {
+  count_call("_close");
+  if (const Fault *fault = take_fault("_close", any_file);
+      fault != nullptr && fault->kind == FaultKind::fail) {
+    // Subtle: the descriptor is closed all the same, as after a close
+    // whose final write failed.
+    ::_close(fd);
+    errno = static_cast<int>(fault->error);
+    return -1;
+  }
+  return ::_close(fd);
+}
+
+DWORD FormatMessageA(DWORD flags, LPCVOID source, DWORD code, DWORD language,
+                     LPSTR text, DWORD size, va_list *arguments) {
+  count_call("FormatMessageA");
+  State &s = state();
+  if (!s.languages_asked.empty()) {
+    s.languages_asked += ' ';
+  }
+  s.languages_asked += std::to_string(language);
+  if (refuse(take_fault("FormatMessageA", any_file))) {
+    return 0;
+  }
+  for (WORD lacking : s.lacking_languages) {
+    if (lacking == language) {
+      ::SetLastError(ERROR_RESOURCE_LANG_NOT_FOUND);
+      return 0;
+    }
+  }
+  for (const Message &message : s.messages) {
+    if (message.code == code && message.language == language) {
+      if (message.text.size() >= size) {
+        ::SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return 0;
+      }
+      std::memcpy(text, message.text.c_str(), message.text.size() + 1);
+      return static_cast<DWORD>(message.text.size());
+    }
+  }
+  return ::FormatMessageA(flags, source, code, language, text, size, arguments);
+}
+
+EXECUTION_STATE SetThreadExecutionState(EXECUTION_STATE requested) {
+  return ::SetThreadExecutionState(requested);
+}
+
+void ExitProcess(UINT status) { throw ProcessExit{status}; }
+
+} // namespace pv_mock
