@@ -176,6 +176,8 @@ TEST_F(FaultsDeathTest, ShortWriteThenCompleteSecondAttempt) {
       ::testing::ExitedWithCode(exit_level_s),
       "^([^\r\n]* \\()?WriteFile, errno=[0-9]+, unit=20\\)\\.\r\n" +
           location(52) + "$");
+  // Closing the units at the end does not write the records again.
+  EXPECT_EQ(read_file(result), result_records);
   rio::disconnect_unit(result_unit, 52);
 }
 
