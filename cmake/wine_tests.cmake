@@ -90,6 +90,14 @@ add_test(NAME win32_fault_injection_test
          COMMAND ${PV_WINE} $<TARGET_FILE:win32_fault_injection_test>)
 pv_wine_test(win32_fault_injection_test)
 
+# The console device of the program at a Wine console in tmux: the pause
+# text goes there when standard error refuses it.
+find_program(PV_TMUX tmux REQUIRED)
+add_test(NAME console_device
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/wine/console_device_test.sh
+                 ${PV_WINE} $<TARGET_FILE:punktvaegten>)
+pv_wine_test(console_device)
+
 # The case runner is a Linux program: the project is configured a second
 # time for the host, and only the runner is built there.
 include(ExternalProject)
