@@ -339,6 +339,29 @@ const FaultCase fault_cases[] = {
      true, 12, prompt_only,
      "Access is denied (CreateFile, errno=5, unit=20).\r\n" + location(48),
      old_result},
+    // Refused read and write access: the source is read through a handle
+    // for reading only; the result file is written through one and fails.
+    {"CreateFileAccessDeniedOnceOnTheSource",
+     [] { pv_mock::fail_call("CreateFileA", ERROR_ACCESS_DENIED, "p.kld"); },
+     false, 0, full_output, pause_text, result_of_valid_source},
+    {"CreateFileAccessDeniedOnceOnTheResult",
+     [] {
+       pv_mock::fail_call("CreateFileA", ERROR_ACCESS_DENIED,
+                          "Punktvaegten.dat");
+     },
+     true, 12, banner_and_prompt,
+     "Access is denied (WriteFile, errno=5, unit=20).\r\n" + location(52),
+     old_result},
+    // A source whose attributes cannot be had is taken as missing.
+    {"GetFileAttributesExFails",
+     [] {
+       pv_mock::fail_call("GetFileAttributesExA", ERROR_ACCESS_DENIED, "p.kld");
+     },
+     false, 8, prompt_only,
+     "The value of the STATUS specifier in an OPEN statement does not match "
+     "the file status (unit=10).\r\n" +
+         location(32),
+     absent},
     // Closing the unit at the end fails once more, which ends the process
     // at once: the prompt's line end is never written.
     {"WriteFileDiskFull",
