@@ -13,9 +13,14 @@ wine=$1
 program=$2
 
 work=$(mktemp -d /tmp/pv-console-device-XXXXXX)
+# Subtle: a tmux server takes a moment to go after kill-server, so each run
+# has a server of its own.
 socket=pv-console-device-$$
+runs=0
 cleanup() {
-  tmux -L "$socket" kill-server 2>/dev/null || true
+  for ((run = 1; run <= runs; ++run)); do
+    tmux -L "$socket-$run" kill-server 2>/dev/null || true
+  done
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -28,17 +33,22 @@ printf 'p.kld\r\n' >"$work/in"
 # prints the screen's last lines of text, then the exit status.
 run_at_console() {
   local error_target=$1
+  runs=$((runs + 1))
+  local server=$socket-$runs
   rm -f "$work/status"
-  tmux -L "$socket" new-session -d -x 80 -y 40 -c "$work" \
+  if ! tmux -L "$server" new-session -d -x 80 -y 40 -c "$work" \
     "env WINEPREFIX='${WINEPREFIX:-}' WINEDEBUG=-all '$wine' '$program' \
-       <in 2>'$error_target'; echo \$? >status; sleep 60"
+       <in 2>'$error_target'; echo \$? >status; sleep 60"; then
+    echo "no status: tmux did not start"
+    return
+  fi
   # Subtle: a safety net, not a measure: a run that hangs fails the test.
   for _ in $(seq 1 120); do
     [[ -s "$work/status" ]] && break
     sleep 0.5
   done
-  tmux -L "$socket" capture-pane -p | sed -e '/^$/d' | tail -n 4
-  tmux -L "$socket" kill-server 2>/dev/null || true
+  tmux -L "$server" capture-pane -p | sed -e '/^$/d' | tail -n 4
+  tmux -L "$server" kill-server 2>/dev/null || true
   cat "$work/status" 2>/dev/null || echo "no status: the run did not end"
 }
 

@@ -130,6 +130,10 @@ protected:
     ASSERT_NE(GetCurrentDirectoryA(sizeof temp, temp), 0u);
     previous_ = temp;
     ASSERT_TRUE(SetCurrentDirectoryA(directory_.c_str()));
+    // The console device is the file "console" here, and there is none
+    // unless a test makes it: the program runs without a console, whatever
+    // the test runs at.
+    pv_mock::redirect_name("CONOUT$", "console");
   }
 
   void TearDown() override {
@@ -630,7 +634,6 @@ TEST_F(Win32Faults, PipedInputEndsWhereItsWriterWent) {
 TEST_F(Win32Faults, PauseTextGoesToTheConsoleWhenStandardErrorFails) {
   write_file("p.kld", valid_source);
   write_file("console", "");
-  pv_mock::redirect_name("CONOUT$", "console");
   pv_mock::fail_call("WriteFile", ERROR_NO_DATA, "stderr", pv_mock::forever);
   const Outcome run = run_program();
   EXPECT_EQ(run.status, 0u);
