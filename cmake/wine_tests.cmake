@@ -70,17 +70,20 @@ add_test(NAME win32_platform_test
          COMMAND ${PV_WINE} $<TARGET_FILE:win32_platform_test>)
 pv_wine_test(win32_platform_test)
 
-# The case runner is a Linux program: the project is configured a second
-# time for the host, and only the runner is built there.
+# The case runners are Linux programs: the project is configured a second
+# time for the host, and only the runners are built there.
 include(ExternalProject)
 ExternalProject_Add(host_case_runner
   SOURCE_DIR ${PROJECT_SOURCE_DIR}
   BINARY_DIR ${PROJECT_BINARY_DIR}/host
   CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release
   BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target case_runner
+                console_screen_runner
   BUILD_ALWAYS ON
   INSTALL_COMMAND "")
 set(pv_case_runner ${PROJECT_BINARY_DIR}/host/tests/case_runner)
+set(pv_screen_runner ${PROJECT_BINARY_DIR}/host/tests/console_screen_runner)
+find_program(PV_TMUX tmux REQUIRED)
 
 # End-to-end cases: one test per case directory, as on Linux.
 file(GLOB case_dirs LIST_DIRECTORIES true CONFIGURE_DEPENDS
@@ -97,5 +100,15 @@ foreach(dir IN LISTS case_dirs)
     set_tests_properties(case/${area}/${slug} PROPERTIES
                          LABELS case SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
     pv_wine_test(case/${area}/${slug})
+    # Such a case runs at a Wine console instead, compared on the screen.
+    if(EXISTS ${dir}/tty)
+      add_test(NAME screen/${area}/${slug}
+               COMMAND ${pv_screen_runner} --launcher ${PV_WINE}
+                       --binary $<TARGET_FILE:punktvaegten> --case ${dir})
+      set_tests_properties(screen/${area}/${slug} PROPERTIES
+                           LABELS screen TIMEOUT 300
+                           SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+      pv_wine_test(screen/${area}/${slug})
+    endif()
   endif()
 endforeach()

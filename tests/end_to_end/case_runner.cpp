@@ -283,7 +283,7 @@ void run_case(const fs::path &dir) {
   if (!launcher.empty() && fs::exists(dir / "tty")) {
     GTEST_SKIP() << "runs on a pseudo-terminal: there Wine shows a Windows "
                     "console, which redraws the program's text with escape "
-                    "sequences and a code page of its own";
+                    "sequences; console_screen_runner compares its screen";
   }
   fs::path scratch =
       fs::temp_directory_path() /
