@@ -29,16 +29,22 @@ OutputBuffer output_buffer;
 InputBuffer input_buffer;
 ScreenTextDecoder screen_decoders[3]; // by stream_index, of the screens
 
-// Writes bytes out to the stream: as they are, or decoded to a screen.
-bool write_out(StdStream stream, const char *data, std::size_t count) {
-  const int index = raw::stream_index(stream);
-  if (!received.screen[index]) {
-    return raw::write_all(stream, data, count);
-  }
-  return screen_decoders[index].decode(
+// Writes bytes decoded to a screen. Subtle: out of line, so that the
+// decoding adds nothing to the code of the usual path, bytes as they are.
+[[gnu::noinline]] bool write_to_screen(StdStream stream, const char *data,
+                                       std::size_t count) {
+  return screen_decoders[raw::stream_index(stream)].decode(
       data, count, [stream](const char32_t *characters, std::size_t length) {
         return raw::write_screen(stream, characters, length);
       });
+}
+
+// Writes bytes out to the stream: as they are, or decoded to a screen.
+bool write_out(StdStream stream, const char *data, std::size_t count) {
+  if (received.screen[raw::stream_index(stream)]) {
+    return write_to_screen(stream, data, count);
+  }
+  return raw::write_all(stream, data, count);
 }
 
 bool flush_output() {

@@ -114,7 +114,10 @@ ReadResult read_input(char *data, std::size_t capacity) {
 
 } // namespace raw
 
-void write_console_device(const char *data, std::size_t count) {
+// Subtle: out of line, so that this rare path (standard error failed) adds
+// nothing to the code of its callers.
+[[gnu::noinline]] void write_console_device(const char *data,
+                                            std::size_t count) {
   FileHandle device = open_console_device();
   if (!device.valid()) {
     return;
