@@ -58,6 +58,12 @@ add_test(NAME rio_conversion_test
          COMMAND ${PV_WINE} $<TARGET_FILE:rio_conversion_test>)
 pv_wine_test(rio_conversion_test)
 
+# The decoding rule for text on a screen, as the Windows program has it.
+add_executable(screen_text_test unit/screen_text_test.cpp)
+target_link_libraries(screen_text_test PRIVATE pv_sys gtest_main)
+add_test(NAME screen_text_test COMMAND ${PV_WINE} $<TARGET_FILE:screen_text_test>)
+pv_wine_test(screen_text_test)
+
 # The Windows platform layer on its own, and the program where only Windows
 # can take it (a result file another program holds); the test finds the
 # program beside itself.
