@@ -1,7 +1,8 @@
 # Tests of the Windows build, run under Wine: the unit tests that need no
 # POSIX call and a test of the Windows platform layer, built with GoogleTest
 # compiled from its Debian source package, and every end-to-end case, run by
-# the Linux case runner (built here with the host's compiler) through wine.
+# the Linux case runner (built here with the host's compiler) through wine;
+# the terminal cases also at a Wine console in tmux, compared on the screen.
 # Included by tests/CMakeLists.txt.
 
 set(PV_GOOGLETEST_SOURCE /usr/src/googletest
@@ -110,7 +111,8 @@ foreach(dir IN LISTS case_dirs)
     if(EXISTS ${dir}/tty)
       add_test(NAME screen/${area}/${slug}
                COMMAND ${pv_screen_runner} --launcher ${PV_WINE}
-                       --binary $<TARGET_FILE:punktvaegten> --case ${dir})
+                       --tmux ${PV_TMUX} --binary $<TARGET_FILE:punktvaegten>
+                       --case ${dir})
       set_tests_properties(screen/${area}/${slug} PROPERTIES
                            LABELS screen TIMEOUT 300
                            SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")

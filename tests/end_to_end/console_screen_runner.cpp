@@ -37,6 +37,7 @@ namespace {
 
 std::string wine;        // the wine launcher
 std::string binary_path; // the Windows program
+std::string tmux_program{"tmux"};
 std::string socket_name; // this runner's own tmux server
 
 using test_files::read_file;
@@ -85,7 +86,7 @@ int run(const std::vector<std::string> &args, std::string *output = nullptr) {
 }
 
 std::vector<std::string> tmux(std::vector<std::string> args) {
-  args.insert(args.begin(), {"tmux", "-L", socket_name});
+  args.insert(args.begin(), {tmux_program, "-L", socket_name});
   return args;
 }
 
@@ -465,8 +466,8 @@ private:
 
 } // namespace
 
-// Usage: console_screen_runner --launcher WINE --binary PROGRAM.exe
-//        --case DIR [--case DIR ...]
+// Usage: console_screen_runner --launcher WINE [--tmux TMUX]
+//        --binary PROGRAM.exe --case DIR [--case DIR ...]
 int main(int argc, char **argv) {
   testing::InitGoogleTest(&argc, argv);
   std::vector<fs::path> cases;
@@ -474,6 +475,8 @@ int main(int argc, char **argv) {
     std::string option = argv[i];
     if (option == "--launcher") {
       wine = argv[++i];
+    } else if (option == "--tmux") {
+      tmux_program = argv[++i];
     } else if (option == "--binary") {
       binary_path = fs::absolute(argv[++i]).string();
     } else if (option == "--case") {
