@@ -1,7 +1,8 @@
 # Tests of the Windows build, run under Wine: the unit tests that need no
 # POSIX call and a test of the Windows platform layer, built with GoogleTest
 # compiled from its Debian source package, and every end-to-end case, run by
-# the Linux case runner (built here with the host's compiler) through wine.
+# the Linux case runner (built here with the host's compiler) through wine;
+# the terminal cases also at a Wine console in tmux, compared on the screen.
 # Included by tests/CMakeLists.txt.
 
 set(PV_GOOGLETEST_SOURCE /usr/src/googletest
@@ -58,6 +59,12 @@ add_test(NAME rio_conversion_test
          COMMAND ${PV_WINE} $<TARGET_FILE:rio_conversion_test>)
 pv_wine_test(rio_conversion_test)
 
+# The decoding rule for text on a screen, as the Windows program has it.
+add_executable(screen_text_test unit/screen_text_test.cpp)
+target_link_libraries(screen_text_test PRIVATE pv_sys gtest_main)
+add_test(NAME screen_text_test COMMAND ${PV_WINE} $<TARGET_FILE:screen_text_test>)
+pv_wine_test(screen_text_test)
+
 # The Windows platform layer on its own, and the program where only Windows
 # can take it (a result file another program holds); the test finds the
 # program beside itself.
@@ -98,17 +105,20 @@ add_test(NAME console_device
                  ${PV_WINE} $<TARGET_FILE:punktvaegten>)
 pv_wine_test(console_device)
 
-# The case runner is a Linux program: the project is configured a second
-# time for the host, and only the runner is built there.
+# The case runners are Linux programs: the project is configured a second
+# time for the host, and only the runners are built there.
 include(ExternalProject)
 ExternalProject_Add(host_case_runner
   SOURCE_DIR ${PROJECT_SOURCE_DIR}
   BINARY_DIR ${PROJECT_BINARY_DIR}/host
   CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release
   BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target case_runner
+                console_screen_runner
   BUILD_ALWAYS ON
   INSTALL_COMMAND "")
 set(pv_case_runner ${PROJECT_BINARY_DIR}/host/tests/case_runner)
+set(pv_screen_runner ${PROJECT_BINARY_DIR}/host/tests/console_screen_runner)
+find_program(PV_TMUX tmux REQUIRED)
 
 # End-to-end cases: one test per case directory, as on Linux.
 file(GLOB case_dirs LIST_DIRECTORIES true CONFIGURE_DEPENDS
@@ -125,5 +135,16 @@ foreach(dir IN LISTS case_dirs)
     set_tests_properties(case/${area}/${slug} PROPERTIES
                          LABELS case SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
     pv_wine_test(case/${area}/${slug})
+    # Such a case runs at a Wine console instead, compared on the screen.
+    if(EXISTS ${dir}/tty)
+      add_test(NAME screen/${area}/${slug}
+               COMMAND ${pv_screen_runner} --launcher ${PV_WINE}
+                       --tmux ${PV_TMUX} --binary $<TARGET_FILE:punktvaegten>
+                       --case ${dir})
+      set_tests_properties(screen/${area}/${slug} PROPERTIES
+                           LABELS screen TIMEOUT 300
+                           SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+      pv_wine_test(screen/${area}/${slug})
+    endif()
   endif()
 endforeach()

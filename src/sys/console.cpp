@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "sys/screen_text.h"
 #include "sys/standard_stream_io.h"
 
 namespace sys {
@@ -26,10 +27,29 @@ struct InputBuffer {
 raw::ReceivedStreams received;
 OutputBuffer output_buffer;
 InputBuffer input_buffer;
+ScreenTextDecoder screen_decoders[3]; // by stream_index, of the screens
+
+// Writes bytes decoded to a screen. Subtle: out of line, so that the
+// decoding adds nothing to the code of the usual path, bytes as they are.
+[[gnu::noinline]] bool write_to_screen(StdStream stream, const char *data,
+                                       std::size_t count) {
+  return screen_decoders[raw::stream_index(stream)].decode(
+      data, count, [stream](const char32_t *characters, std::size_t length) {
+        return raw::write_screen(stream, characters, length);
+      });
+}
+
+// Writes bytes out to the stream: as they are, or decoded to a screen.
+bool write_out(StdStream stream, const char *data, std::size_t count) {
+  if (received.screen[raw::stream_index(stream)]) {
+    return write_to_screen(stream, data, count);
+  }
+  return raw::write_all(stream, data, count);
+}
 
 bool flush_output() {
-  bool ok = raw::write_all(StdStream::output, output_buffer.data,
-                           output_buffer.length);
+  bool ok =
+      write_out(StdStream::output, output_buffer.data, output_buffer.length);
   output_buffer.length = 0;
   return ok;
 }
@@ -54,7 +74,7 @@ bool emit(StdStream stream, const char *data, std::size_t count) {
   if (stream == StdStream::output && !output_buffer.unbuffered) {
     return buffer_output(data, count);
   }
-  return raw::write_all(stream, data, count);
+  return write_out(stream, data, count);
 }
 
 // Refills the input buffer; false at end of input, and sets error on a
@@ -91,6 +111,9 @@ void reset_standard_streams() {
   input_buffer.start = 0;
   input_buffer.end = 0;
   input_buffer.ended = false;
+  for (ScreenTextDecoder &decoder : screen_decoders) {
+    decoder = {};
+  }
 }
 
 bool is_terminal(StdStream stream) {
@@ -129,7 +152,16 @@ bool set_unbuffered(StdStream stream) {
 }
 
 bool flush_stream(StdStream stream) {
-  return stream != StdStream::output || flush_output();
+  const bool flushed = stream != StdStream::output || flush_output();
+  const int index = raw::stream_index(stream);
+  if (!received.screen[index]) {
+    return flushed;
+  }
+  const bool finished = screen_decoders[index].finish(
+      [stream](const char32_t *characters, std::size_t length) {
+        return raw::write_screen(stream, characters, length);
+      });
+  return flushed && finished;
 }
 
 LineResult read_line(char *data, std::size_t capacity) {

@@ -1,6 +1,8 @@
 // The three standard streams as text-mode streams: every line feed written
 // goes out as CR LF; on input a CR just before a LF is dropped and a Ctrl-Z
-// byte ends the input.
+// byte ends the input. Output to a person's screen (a terminal or a
+// console) shows the bytes decoded by the screen rule (sys/screen_text.h);
+// to a file or a pipe it goes as it is.
 #pragma once
 
 #include <cstddef>
@@ -29,7 +31,9 @@ bool write_stream(StdStream stream, const char *data, std::size_t count);
 // Flushes what standard output holds and writes every later byte at once.
 bool set_unbuffered(StdStream stream);
 
-// Writes out what standard output holds (at the end of the process).
+// Writes out what the stream holds: the buffer of standard output, and on a
+// screen the start of a character that the text so far ended within (at the
+// end of the process, and before the program waits for a reply).
 bool flush_stream(StdStream stream);
 
 enum class LineStatus { ok, end_of_input, error };
@@ -48,7 +52,8 @@ struct LineResult {
 LineResult read_line(char *data, std::size_t capacity);
 
 // Writes bytes straight to the console device (the controlling terminal),
-// bypassing the standard streams; used when standard error fails.
+// bypassing the standard streams, decoded by the screen rule; used when
+// standard error fails.
 void write_console_device(const char *data, std::size_t count);
 
 } // namespace sys

@@ -10,9 +10,12 @@
 namespace sys::raw {
 
 // Takes the three streams as the process received them; whether each one
-// is a terminal (a stream the process did not receive is none).
+// is a terminal (a stream the process did not receive is none), and whether
+// an output stream is a screen that shows characters: its text is decoded
+// by the screen rule (sys/screen_text.h) and written with write_screen.
 struct ReceivedStreams {
   bool terminal[3]{}; // by stream_index
+  bool screen[3]{};   // by stream_index; never standard input
 };
 ReceivedStreams take_standard_streams();
 
@@ -23,6 +26,11 @@ constexpr int stream_index(StdStream stream) {
 // Writes all bytes to standard output or standard error; false on a failing
 // or short write.
 bool write_all(StdStream stream, const char *data, std::size_t count);
+
+// Writes characters to standard output or standard error, a screen, in
+// the encoding it shows; false on a failing or short write.
+bool write_screen(StdStream stream, const char32_t *characters,
+                  std::size_t count);
 
 enum class ReadOutcome { data, end, error };
 

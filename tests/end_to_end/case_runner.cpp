@@ -83,7 +83,25 @@ TtySetup read_tty_setup(const fs::path &file) {
   return setup;
 }
 
-[[noreturn]] void exec_program(const fs::path &work) {
+// The locale of a run: the lines NAME=value of the case's env file, or
+// LANG=C when it has none.
+std::vector<std::string> read_locale(const fs::path &file) {
+  if (!fs::exists(file)) {
+    return {"LANG=C"};
+  }
+  std::vector<std::string> settings;
+  std::istringstream lines(read_file(file));
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (!line.empty()) {
+      settings.push_back(line);
+    }
+  }
+  return settings;
+}
+
+[[noreturn]] void exec_program(const fs::path &work,
+                               std::vector<std::string> &locale) {
   if (chdir(work.c_str()) != 0) {
     _exit(126);
   }
@@ -94,8 +112,10 @@ TtySetup read_tty_setup(const fs::path &file) {
   argv.push_back(binary_path.data());
   argv.push_back(nullptr);
   char path[] = "PATH=/usr/bin:/bin";
-  char lang[] = "LANG=C";
-  std::vector<char *> envp{path, lang};
+  std::vector<char *> envp{path};
+  for (std::string &setting : locale) {
+    envp.push_back(setting.data());
+  }
   // The launcher's own settings (WINEPREFIX, WINEDEBUG) pass through.
   for (char **variable = environ; !launcher.empty() && *variable != nullptr;
        ++variable) {
@@ -127,7 +147,8 @@ int wait_with_deadline(pid_t pid) {
 }
 
 RunResult run_plain(const fs::path &scratch, const fs::path &work,
-                    const std::string &input) {
+                    const std::string &input,
+                    std::vector<std::string> &locale) {
   write_file(scratch / "in", input);
   pid_t pid = fork();
   if (pid == 0) {
@@ -140,7 +161,7 @@ RunResult run_plain(const fs::path &scratch, const fs::path &work,
         dup2(err, 2) < 0) {
       _exit(125);
     }
-    exec_program(work);
+    exec_program(work, locale);
   }
   RunResult result;
   result.status = wait_with_deadline(pid);
@@ -153,7 +174,8 @@ RunResult run_plain(const fs::path &scratch, const fs::path &work,
 // processing and echo are off, so that the terminal shows exactly the bytes
 // the program wrote. Everything the terminal received is the output.
 RunResult run_on_terminal(const fs::path &scratch, const fs::path &work,
-                          const std::string &input, const TtySetup &tty) {
+                          const std::string &input, const TtySetup &tty,
+                          std::vector<std::string> &locale) {
   write_file(scratch / "in", input);
   // Subtle: echo must be off before the typed-ahead input reaches the
   // terminal, so the settings go to forkpty itself: the defaults of a fresh
@@ -186,7 +208,7 @@ RunResult run_on_terminal(const fs::path &scratch, const fs::path &work,
           open((scratch / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       dup2(err, 2);
     }
-    exec_program(work);
+    exec_program(work, locale);
   }
   // Subtle: the input is typed ahead; the terminal's line discipline holds
   // it until the program reads, one line per read.
@@ -261,7 +283,7 @@ void run_case(const fs::path &dir) {
   if (!launcher.empty() && fs::exists(dir / "tty")) {
     GTEST_SKIP() << "runs on a pseudo-terminal: there Wine shows a Windows "
                     "console, which redraws the program's text with escape "
-                    "sequences and a code page of its own";
+                    "sequences; console_screen_runner compares its screen";
   }
   fs::path scratch =
       fs::temp_directory_path() /
@@ -276,10 +298,11 @@ void run_case(const fs::path &dir) {
   }
   std::string input =
       fs::exists(dir / "stdin") ? read_file(dir / "stdin") : std::string{};
-  RunResult result =
-      fs::exists(dir / "tty")
-          ? run_on_terminal(scratch, work, input, read_tty_setup(dir / "tty"))
-          : run_plain(scratch, work, input);
+  std::vector<std::string> locale = read_locale(dir / "env");
+  RunResult result = fs::exists(dir / "tty")
+                         ? run_on_terminal(scratch, work, input,
+                                           read_tty_setup(dir / "tty"), locale)
+                         : run_plain(scratch, work, input, locale);
 
   if (const char *update = std::getenv("PV_UPDATE_CASES");
       update != nullptr && std::string{update} == "1") {

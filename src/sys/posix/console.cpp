@@ -1,5 +1,6 @@
 // POSIX bodies of the standard streams: descriptors 0, 1 and 2 as the
-// process received them, and the console device.
+// process received them, and the console device. A terminal that shows
+// UTF-8 gets the screen rule's characters in UTF-8.
 #include "sys/console.h"
 
 #include <cerrno>
@@ -8,8 +9,10 @@
 #include <unistd.h>
 
 #include "sys/file.h"
+#include "sys/screen_text.h"
 #include "sys/standard_stream_io.h"
 #include "syscall.h"
+#include "terminal_encoding.h"
 
 namespace sys {
 namespace {
@@ -33,6 +36,37 @@ bool write_to(int fd, const char *data, std::size_t count) {
   return true;
 }
 
+// Writes characters to the descriptor in UTF-8.
+bool write_utf8(int fd, const char32_t *characters, std::size_t count) {
+  char encoded[1024];
+  std::size_t length = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (length > sizeof encoded - 4) {
+      if (!write_to(fd, encoded, length)) {
+        return false;
+      }
+      length = 0;
+    }
+    const char32_t c = characters[i];
+    if (c < 0x80) {
+      encoded[length++] = static_cast<char>(c);
+    } else if (c < 0x800) {
+      encoded[length++] = static_cast<char>(0xC0 | c >> 6);
+      encoded[length++] = static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      encoded[length++] = static_cast<char>(0xE0 | c >> 12);
+      encoded[length++] = static_cast<char>(0x80 | (c >> 6 & 0x3F));
+      encoded[length++] = static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      encoded[length++] = static_cast<char>(0xF0 | c >> 18);
+      encoded[length++] = static_cast<char>(0x80 | (c >> 12 & 0x3F));
+      encoded[length++] = static_cast<char>(0x80 | (c >> 6 & 0x3F));
+      encoded[length++] = static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return write_to(fd, encoded, length);
+}
+
 } // namespace
 
 namespace raw {
@@ -43,6 +77,8 @@ ReceivedStreams take_standard_streams() {
     struct stat info {};
     const bool received = PV_SYSCALL(fstat)(fd, &info) == 0;
     streams.terminal[fd] = received && PV_SYSCALL(isatty)(fd) == 1;
+    streams.screen[fd] =
+        fd != 0 && streams.terminal[fd] && terminal_shows_utf8();
   }
   // A closed pipe, or a file grown to the process's file-size limit, makes a
   // write fail, as on every other system, instead of ending the process
@@ -54,6 +90,11 @@ ReceivedStreams take_standard_streams() {
 
 bool write_all(StdStream stream, const char *data, std::size_t count) {
   return write_to(stream_index(stream), data, count);
+}
+
+bool write_screen(StdStream stream, const char32_t *characters,
+                  std::size_t count) {
+  return write_utf8(stream_index(stream), characters, count);
 }
 
 ReadResult read_input(char *data, std::size_t capacity) {
@@ -73,12 +114,24 @@ ReadResult read_input(char *data, std::size_t capacity) {
 
 } // namespace raw
 
-void write_console_device(const char *data, std::size_t count) {
+// Subtle: out of line, so that this rare path (standard error failed) adds
+// nothing to the code of its callers.
+[[gnu::noinline]] void write_console_device(const char *data,
+                                            std::size_t count) {
   FileHandle device = open_console_device();
   if (!device.valid()) {
     return;
   }
-  (void)write_to(static_cast<int>(device.value), data, count);
+  const int fd = static_cast<int>(device.value);
+  if (terminal_shows_utf8()) {
+    ScreenTextDecoder decoder;
+    auto write = [fd](const char32_t *characters, std::size_t length) {
+      return write_utf8(fd, characters, length);
+    };
+    (void)(decoder.decode(data, count, write) && decoder.finish(write));
+  } else {
+    (void)write_to(fd, data, count);
+  }
   close_file(device);
 }
 

@@ -23,6 +23,7 @@ void exit_process(int status) {
   // Subtle: a failure to write out standard output at the very end is not
   // reported, like a library stream that is flushed at exit.
   flush_stream(StdStream::output);
+  flush_stream(StdStream::error);
   PV_SYSCALL(_exit)(status);
 }
 
