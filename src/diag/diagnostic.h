@@ -34,7 +34,7 @@ struct Echo {
   std::string_view record;
   // The offending character, from the start of the record; the marker line
   // points at it only when it lies within record.
-  std::size_t offset{0};
+  std::uint64_t offset{0};
   Lines lines{Lines::record};
 };
 

@@ -106,7 +106,7 @@ std::string location_line(int line) {
   return text;
 }
 
-std::string position_line(std::size_t offset) {
+std::string position_line(std::uint64_t offset) {
   std::string text =
       fold_case("(THE RELATIVE POSITION CAUSING AN ERROR IN A RECORD = ");
   text += std::to_string(offset);

@@ -36,6 +36,6 @@ std::string fold_case(std::string_view stored);
 std::string location_line(int line);
 
 // "(the relative position causing an error in a record = 2 )".
-std::string position_line(std::size_t offset);
+std::string position_line(std::uint64_t offset);
 
 } // namespace diag

@@ -35,7 +35,7 @@ void report_diagnostic(MessageId id, int line,
       // Subtle: a value too long to be kept whole is shown by its front; a
       // character beyond it has nothing to point at.
       if (marked && echo->offset < echo->record.size()) {
-        std::string marker(echo->offset, ' ');
+        std::string marker(static_cast<std::size_t>(echo->offset), ' ');
         marker += '?';
         rio::write_error_record(marker);
       }

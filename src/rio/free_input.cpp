@@ -78,7 +78,8 @@ std::string_view current_record(const FreeRead &read) {
 // character comes with it.
 [[noreturn]] void report_invalid_character(const FreeRead &read,
                                            const ValueText &value,
-                                           std::size_t index, char character) {
+                                           std::uint64_t index,
+                                           char character) {
   diag::Echo echo{value.record, value.offset + index,
                   diag::Echo::Lines::position_record_marker};
   diag::report_diagnostic(diag::MessageId::invalid_decimal_character, read.line,

@@ -30,7 +30,7 @@ bool is_digit(unsigned char ch) noexcept {
 //   "-2147483648" -> equal to the negative limit            -> INT32_MIN
 void IntegerScanner::feed(const char *text, std::size_t length) noexcept {
   const auto *bytes = reinterpret_cast<const unsigned char *>(text);
-  const std::size_t base = static_cast<std::size_t>(seen_);
+  const std::uint64_t base = seen_;
   seen_ += length;
   if (failed_) {
     return;

@@ -18,7 +18,7 @@ struct IntegerResult {
   IntegerError error{IntegerError::none};
   // invalid_character: index in the text of the offending character (0 for
   // out_of_range, which no single character causes).
-  std::size_t error_index{0};
+  std::uint64_t error_index{0};
   char error_character{0}; // the character at error_index
 };
 
@@ -50,7 +50,7 @@ private:
   std::uint64_t digit_count_{0}; // digits from the first nonzero one
   bool negative_{false};
   bool failed_{false};
-  std::size_t error_index_{0};
+  std::uint64_t error_index_{0};
   char error_character_{0};
 };
 

@@ -82,7 +82,7 @@ bool RealScanner::begin_exponent(unsigned char ch) noexcept {
   return false;
 }
 
-void RealScanner::fail(RealScanError error, std::size_t index,
+void RealScanner::fail(RealScanError error, std::uint64_t index,
                        char byte) noexcept {
   scan_.error = error;
   scan_.error_index = index;
@@ -110,7 +110,7 @@ void RealScanner::fail(RealScanError error, std::size_t index,
 void RealScanner::feed(const char *text, std::size_t length) noexcept {
   const auto *bytes = reinterpret_cast<const unsigned char *>(text);
   std::size_t at = 0;
-  const std::size_t base = static_cast<std::size_t>(seen_);
+  const std::uint64_t base = seen_;
   seen_ += length;
   while (at < length) {
     const unsigned char ch = bytes[at];

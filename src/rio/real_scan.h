@@ -27,7 +27,7 @@ struct RealScan {
   RealScanError error{RealScanError::none};
   // invalid_character: index of the offending character; exponent_too_large:
   // index of the exponent digit that took the value above 4968.
-  std::size_t error_index{0};
+  std::uint64_t error_index{0};
   char error_character{0}; // the character at error_index
 };
 
@@ -67,7 +67,7 @@ private:
     special,        // after the I or N that starts INF or NAN
     failed,         // the error is in scan_
   };
-  void fail(RealScanError error, std::size_t index, char byte) noexcept;
+  void fail(RealScanError error, std::uint64_t index, char byte) noexcept;
   // An exponent letter, or a sign after a digit or the point, begins the
   // exponent; false for any other byte.
   bool begin_exponent(unsigned char ch) noexcept;
@@ -80,8 +80,8 @@ private:
   bool fraction_significant_{false}; // a nonzero digit ended those zeros
   bool exponent_negative_{false};
   std::int32_t exponent_value_{0};
-  std::size_t special_index_{0}; // where the I or N stands
-  char special_[3]{};            // the first bytes from there
+  std::uint64_t special_index_{0}; // where the I or N stands
+  char special_[3]{};              // the first bytes from there
   std::uint64_t special_count_{0};
 };
 

@@ -5,7 +5,8 @@
 // are rewritten from the actual run instead, for review with git diff.
 // With --launcher the program is started through another program (wine for
 // the Windows executable), against the same expectations; only a case on a
-// pseudo-terminal is skipped.
+// pseudo-terminal is skipped, unless --terminal-through-launcher says that the
+// launcher hands the terminal to the program untouched (an emulator does).
 #include <gtest/gtest.h>
 
 #include "test_files.h"
@@ -34,6 +35,7 @@ namespace {
 
 std::string binary_path;
 std::string launcher; // empty: the program is started directly
+bool terminal_through_launcher = false;
 
 using test_files::read_file;
 using test_files::write_file;
@@ -280,7 +282,8 @@ void expect_bytes(const std::string &what, const std::string &expected,
 }
 
 void run_case(const fs::path &dir) {
-  if (!launcher.empty() && fs::exists(dir / "tty")) {
+  if (!launcher.empty() && !terminal_through_launcher &&
+      fs::exists(dir / "tty")) {
     GTEST_SKIP() << "runs on a pseudo-terminal: there Wine shows a Windows "
                     "console, which redraws the program's text with escape "
                     "sequences; console_screen_runner compares its screen";
@@ -373,14 +376,18 @@ private:
 
 } // namespace
 
-// Usage: case_runner [--launcher PROGRAM] --binary PROGRAM --case DIR
-//        [--case DIR ...]
+// Usage: case_runner [--launcher PROGRAM [--terminal-through-launcher]]
+//        --binary PROGRAM --case DIR [--case DIR ...]
 int main(int argc, char **argv) {
   testing::InitGoogleTest(&argc, argv);
   std::vector<fs::path> cases;
-  for (int i = 1; i + 1 < argc; ++i) {
+  for (int i = 1; i < argc; ++i) {
     std::string option = argv[i];
-    if (option == "--launcher") {
+    if (option == "--terminal-through-launcher") {
+      terminal_through_launcher = true;
+    } else if (i + 1 == argc) {
+      break;
+    } else if (option == "--launcher") {
       launcher = argv[++i];
     } else if (option == "--binary") {
       binary_path = fs::absolute(argv[++i]).string();

@@ -1,8 +1,9 @@
 // Runs the built program in the surroundings a careless or hostile caller can
 // give it: a standard stream closed at start, a named pipe as the
-// point-source file, a file-size limit of zero. Each run ends as it should,
-// with its diagnostic where there is one, and leaves the files it must not
-// touch as they were.
+// point-source file or as the result file, a file-size limit of zero,
+// standard error failing under a controlling terminal. Each run ends as it
+// should, with its diagnostic where there is one, and leaves the files it
+// must not touch as they were.
 #include <gtest/gtest.h>
 
 #include "program_under_test.h"
@@ -11,6 +12,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <ostream>
+#include <pty.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -306,6 +308,92 @@ TEST_P(FileSizeLimit, FailsTheWriteWithItsDiagnostic) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ResultFileBefore, FileSizeLimit, testing::Bool());
+
+// ---------------------------------------------------------------------------
+// A named pipe as the result file gets the four records, as a regular file
+// would, and is never cut; with no reader at the other end the run still
+// ends instead of waiting.
+
+class PipeResult : public Environment,
+                   public testing::WithParamInterface<bool> {};
+
+// Reads the named pipe to its end from a process of its own and keeps what
+// came in the file kept.
+pid_t start_reader(const fs::path &pipe_name, const fs::path &kept) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    alarm(hang_bound_seconds);
+    int fd = open(pipe_name.c_str(), O_RDONLY);
+    if (fd < 0) {
+      _exit(125);
+    }
+    write_file(kept, read_to_end(fd));
+    _exit(close(fd) == 0 ? 0 : 125);
+  }
+  return pid;
+}
+
+TEST_P(PipeResult, GetsTheRecords) {
+  const bool reader_present = GetParam();
+  write_file(work_ / "p.kld", valid_source);
+  ASSERT_EQ(mkfifo((work_ / "Punktvaegten.dat").c_str(), 0644), 0);
+  const pid_t reader = reader_present ? start_reader(work_ / "Punktvaegten.dat",
+                                                     work_ / "received")
+                                      : -1;
+  Outcome run = run_program(work_, {});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, full_output);
+  EXPECT_EQ(run.err, "\r\nPress Enter to Continue.\r\n");
+  if (reader_present) {
+    EXPECT_EQ(exit_status(reader), 0);
+    EXPECT_EQ(read_file(work_ / "received"), result_of_valid_source);
+  }
+  EXPECT_TRUE(fs::is_fifo(work_ / "Punktvaegten.dat"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Reader, PipeResult, testing::Bool(),
+                         [](const auto &tested) {
+                           return std::string{tested.param ? "Reading"
+                                                           : "Absent"};
+                         });
+
+// ---------------------------------------------------------------------------
+// Standard error that cannot be written: the pause text goes to the
+// controlling terminal instead, and the run does not wait there.
+
+TEST_F(Environment, PauseTextFallsBackToTheTerminal) {
+  write_file(work_ / "p.kld", valid_source);
+  write_file(work_ / "in", "p.kld\n");
+  int terminal = -1;
+  // The child's controlling terminal is the new pseudo-terminal, in its
+  // default modes (output processing on, as a person's terminal has it).
+  pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
+  if (pid == 0) {
+    // Subtle: the terminal stays open on a descriptor of its own, as a
+    // shell's does; with no descriptor of it left the terminal would hang up.
+    int kept_terminal = dup(0);
+    int in = open((work_ / "in").c_str(), O_RDONLY);
+    int out = open((work_ / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int err = open("/dev/full", O_WRONLY);
+    if (kept_terminal < 0 || in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 ||
+        dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(work_.c_str()) != 0) {
+      _exit(125);
+    }
+    alarm(hang_bound_seconds);
+    char *const argv[] = {const_cast<char *>(binary_path.c_str()), nullptr};
+    execv(binary_path.c_str(), argv);
+    _exit(127);
+  }
+  ASSERT_GT(pid, 0);
+  // Subtle: reading the terminal fails with EIO once the child has gone and
+  // the last descriptor of its side is closed.
+  const std::string screen = read_to_end(terminal);
+  close(terminal);
+  EXPECT_EQ(exit_status(pid), 0);
+  EXPECT_EQ(screen, "\r\nPress Enter to Continue.\r\n");
+  EXPECT_EQ(read_file(work_ / "out"), full_output);
+  EXPECT_EQ(read_file(work_ / "Punktvaegten.dat"), result_of_valid_source);
+}
 
 } // namespace
 

@@ -160,6 +160,9 @@ TEST(MessageText, LocationAndPositionLines) {
             "(the relative position causing an error in a record = 0 )");
   EXPECT_EQ(diag::position_line(123),
             "(the relative position causing an error in a record = 123 )");
+  EXPECT_EQ(diag::position_line((std::uint64_t{1} << 32) + 1),
+            "(the relative position causing an error in a record = "
+            "4294967297 )");
 }
 
 TEST(MessageText, ControlTable) {

@@ -142,6 +142,46 @@ TEST_F(FaultsDeathTest, CloseFailsAtDisconnect) {
   rio::disconnect_unit(result_unit, 52);
 }
 
+// The size query and the cut at disconnect, when the result file was longer
+// than what was written: a failing call ends the run with its diagnostic.
+// Closing the units at the end tries the cut once more; only when the call
+// fails again does the old content stay behind the records.
+TEST_F(FaultsDeathTest, SizeQueryOrCutFailsAtDisconnect) {
+  const struct {
+    const char *call;
+    int error;
+    std::string diagnostic;
+  } cases[] = {
+      {"fstat", EOVERFLOW,
+       "Value too large for defined data type (GetFileSize, errno=75, "
+       "unit=20).\r\n"},
+      {"ftruncate", EIO,
+       "Input/output error (SetEndOfFile, errno=5, unit=20).\r\n"},
+  };
+  const std::string old_content(500, 'z');
+  for (const auto &c : cases) {
+    for (const int times : {1, pv_mock::forever}) {
+      SCOPED_TRACE(std::string{c.call} + " failing " +
+                   (times == 1 ? "once" : "for ever"));
+      const std::string result = path("Punktvaegten.dat");
+      write_file(result, old_content);
+      const int fd = static_cast<int>(result_with_records(result).handle.value);
+      EXPECT_EXIT(
+          {
+            pv_mock::fail_call(c.call, c.error, fd, times);
+            rio::disconnect_unit(result_unit, 52);
+          },
+          ::testing::ExitedWithCode(exit_level_s),
+          exactly(c.diagnostic + location(52)));
+      EXPECT_EQ(read_file(result),
+                times == 1 ? result_records
+                           : result_records +
+                                 old_content.substr(result_records.size()));
+      rio::disconnect_unit(result_unit, 52);
+    }
+  }
+}
+
 // A short write: the rest is offered once more, and the statement fails
 // whatever that second call does.
 TEST_F(FaultsDeathTest, ShortWriteThenFailingSecondAttempt) {

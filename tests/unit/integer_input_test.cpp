@@ -136,6 +136,24 @@ TEST(IntegerInput, HandlesVeryLongTexts) {
   EXPECT_EQ(bad_tail.error_index, 1000001U);
 }
 
+// A value longer than 4 GiB, fed in pieces as a long record comes: the
+// position of the invalid character counts every byte before it, on a build
+// with 32-bit addresses too.
+TEST(IntegerInput, PositionPastFourGiB) {
+  constexpr std::uint64_t four_gib = std::uint64_t{1} << 32;
+  constexpr std::uint64_t piece_size = std::uint64_t{1} << 20;
+  const std::string zeros(piece_size, '0');
+  rio::IntegerScanner scanner;
+  for (std::uint64_t fed = 0; fed < four_gib; fed += piece_size) {
+    scanner.feed(zeros.data(), zeros.size());
+  }
+  scanner.feed("-1x", 3);
+  const IntegerResult result = scanner.finish();
+  EXPECT_EQ(result.error, IntegerError::invalid_character);
+  EXPECT_EQ(result.error_index, four_gib + 2);
+  EXPECT_EQ(result.error_character, 'x');
+}
+
 // Every value with up to ten digits near the limits, compared with
 // arithmetic on 64 bits.
 TEST(IntegerInput, AgreesWithWideArithmeticNearTheLimits) {

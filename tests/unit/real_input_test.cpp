@@ -321,6 +321,25 @@ TEST(RealInput, ConvertsTextsOfAnyLength) {
   EXPECT_EQ(late_error.error_index, 2000001U);
 }
 
+// A value longer than 4 GiB, fed in pieces as a long record comes: the
+// position of the invalid character counts every byte before it, on a build
+// with 32-bit addresses too.
+TEST(RealInput, PositionPastFourGiB) {
+  constexpr std::uint64_t four_gib = std::uint64_t{1} << 32;
+  constexpr std::uint64_t piece_size = std::uint64_t{1} << 20;
+  const std::string zeros(piece_size, '0');
+  rio::RealScanner scanner;
+  scanner.feed("1", 1);
+  for (std::uint64_t fed = 0; fed < four_gib; fed += piece_size) {
+    scanner.feed(zeros.data(), zeros.size());
+  }
+  scanner.feed("x", 1);
+  const rio::RealScan scan = scanner.finish();
+  EXPECT_EQ(scan.error, RealScanError::invalid_character);
+  EXPECT_EQ(scan.error_index, four_gib + 1);
+  EXPECT_EQ(scan.error_character, 'x');
+}
+
 // ---------------------------------------------------------------------------
 // Cross-check 1: an independent, deliberately plain re-statement of the same
 // steps (plain_real_reference.h), compared on a large deterministic sample

@@ -274,6 +274,35 @@ TEST_F(Connect, ReadOnlySourceFileIsRead) {
   EXPECT_EQ(read_file(source), "3\r\nAB\r\n");
 }
 
+// Files past 4 GiB (sparse, so they cost no disk): the size and every offset
+// are 64-bit whatever the width of the build's addresses. The point-source
+// file is read from its start and left as it was; the result file is cut to
+// the records written.
+TEST_F(Connect, FilesLargerThanFourGiB) {
+  constexpr std::uintmax_t large_size = (std::uintmax_t{5} << 30) + 3;
+  const std::string source = path("punkt.kld");
+  write_file(source, "3\r\nAB\r\n");
+  std::filesystem::resize_file(source, large_size);
+  rio::connect_unit(source_unit, field_of(source), "old", 32);
+  rio::Statement unit =
+      rio::begin_transfer(source_unit, rio::Direction::input, 33);
+  rio::Piece piece = rio::fetch_record(unit);
+  EXPECT_EQ(std::string(piece.data, piece.length), "3");
+  rio::finish_record(unit);
+  rio::disconnect_unit(source_unit, 43);
+  EXPECT_EQ(std::filesystem::file_size(source), large_size);
+
+  const std::string result = path("Punktvaegten.dat");
+  write_file(result, "old result\r\n");
+  std::filesystem::resize_file(result, large_size);
+  rio::connect_unit(result_unit, field_of(result), "unknown", 47);
+  rio::Statement out =
+      rio::begin_transfer(result_unit, rio::Direction::output, 48);
+  rio::put_record(out, " A", 2, true);
+  rio::disconnect_unit(result_unit, 52);
+  EXPECT_EQ(read_file(result), " A\r\n");
+}
+
 // A name with a directory part written with backslashes connects the file
 // so named.
 TEST_F(Connect, NameWithBackslashDirectoryPart) {
