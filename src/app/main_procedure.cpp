@@ -9,10 +9,10 @@
 
 #include "ending/pause_stop.h"
 #include "ending/undefined.h"
-#include "rio/formatted_io.h"
-#include "rio/free_input.h"
-#include "rio/unit.h"
-#include "rio/unit_table.h"
+#include "rio/edit/formatted_io.h"
+#include "rio/list/free_input.h"
+#include "rio/unit/unit.h"
+#include "rio/unit/unit_table.h"
 
 namespace app {
 namespace {

@@ -5,8 +5,8 @@
 #include "diag/diagnostic.h"
 #include "diag/message_text.h"
 #include "ending/process_status.h"
-#include "rio/records.h"
-#include "rio/unit_table.h"
+#include "rio/unit/records.h"
+#include "rio/unit/unit_table.h"
 #include "sys/process.h"
 
 namespace diag {

@@ -16,9 +16,9 @@
 
 #include "capture.h"
 #include "record_file.h"
-#include "rio/free_input.h"
-#include "rio/records.h"
-#include "rio/unit_table.h"
+#include "rio/list/free_input.h"
+#include "rio/unit/records.h"
+#include "rio/unit/unit_table.h"
 #include "whole_record.h"
 
 namespace {

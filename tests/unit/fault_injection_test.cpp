@@ -14,9 +14,9 @@
 #include <unistd.h>
 
 #include "capture.h"
-#include "rio/records.h"
-#include "rio/unit.h"
-#include "rio/unit_table.h"
+#include "rio/unit/records.h"
+#include "rio/unit/unit.h"
+#include "rio/unit/unit_table.h"
 #include "syscall_mock.h"
 #include "test_files.h"
 

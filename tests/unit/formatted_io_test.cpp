@@ -2,7 +2,7 @@
 // records a formatted write makes on a file unit (literals, T positioning,
 // slashes, A and F fields), and the records a formatted read without a list
 // consumes.
-#include "rio/formatted_io.h"
+#include "rio/edit/formatted_io.h"
 
 #include <gtest/gtest.h>
 
@@ -15,10 +15,10 @@
 
 #include "capture.h"
 #include "record_file.h"
-#include "rio/format.h"
-#include "rio/records.h"
-#include "rio/unit.h"
-#include "rio/unit_table.h"
+#include "rio/edit/format.h"
+#include "rio/unit/records.h"
+#include "rio/unit/unit.h"
+#include "rio/unit/unit_table.h"
 #include "test_files.h"
 
 namespace {

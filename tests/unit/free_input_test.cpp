@@ -1,7 +1,7 @@
 // Unit tests of free-format input: read statements on unit 10 over a file
 // with exactly the given records, the bytes they store, and the diagnostics
 // of malformed input (exit status and the exact standard-error text).
-#include "rio/free_input.h"
+#include "rio/list/free_input.h"
 
 #include <algorithm>
 #include <array>
@@ -19,7 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "../support/record_file.h"
-#include "rio/unit.h"
+#include "rio/unit/unit.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Tests of record transfer: file records and their line ends, pieces of
 // records longer than the transfer buffer, buffered file output with CR LF,
 // the line control of the console output unit, and the error unit.
-#include "rio/records.h"
+#include "rio/unit/records.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "capture.h"
-#include "rio/transfer_buffer.h"
-#include "rio/unit.h"
-#include "rio/unit_table.h"
+#include "rio/unit/transfer_buffer.h"
+#include "rio/unit/unit.h"
+#include "rio/unit/unit_table.h"
 #include "test_files.h"
 #include "whole_record.h"
 

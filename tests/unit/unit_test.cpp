@@ -1,7 +1,7 @@
 // Tests of units and file connection: the name field of a connect, the
 // status keywords, creation at connect, the directory and permission checks
 // of the first transfer, and the unit table.
-#include "rio/unit.h"
+#include "rio/unit/unit.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +16,9 @@
 
 #include "capture.h"
 #include "diag/diagnostic.h"
-#include "rio/file_name.h"
-#include "rio/records.h"
-#include "rio/unit_table.h"
+#include "rio/unit/file_name.h"
+#include "rio/unit/records.h"
+#include "rio/unit/unit_table.h"
 #include "test_files.h"
 
 namespace {

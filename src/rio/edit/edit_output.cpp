@@ -1,11 +1,11 @@
 // F and A editing of one output field.
-#include "rio/edit_output.h"
+#include "rio/edit/edit_output.h"
 
 #include <bit>
 #include <cstdint>
 #include <cstring>
 
-#include "rio/fixed_digits.h"
+#include "rio/number/fixed_digits.h"
 
 namespace rio {
 

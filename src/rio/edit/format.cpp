@@ -1,5 +1,5 @@
 // The walker over encoded formats.
-#include "rio/format.h"
+#include "rio/edit/format.h"
 
 namespace rio {
 

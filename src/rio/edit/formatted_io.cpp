@@ -1,12 +1,12 @@
 // Formatted statements: the scan of the format, the literal, slash, T, A
 // and F items, and the records they make or consume.
-#include "rio/formatted_io.h"
+#include "rio/edit/formatted_io.h"
 
 #include <cstring>
 
-#include "rio/edit_output.h"
-#include "rio/records.h"
-#include "rio/unit_table.h"
+#include "rio/edit/edit_output.h"
+#include "rio/unit/records.h"
+#include "rio/unit/unit_table.h"
 
 namespace rio {
 namespace {

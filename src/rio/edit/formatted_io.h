@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "rio/format.h"
-#include "rio/records.h"
-#include "rio/unit.h"
+#include "rio/edit/format.h"
+#include "rio/unit/records.h"
+#include "rio/unit/unit.h"
 
 namespace rio {
 

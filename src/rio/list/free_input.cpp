@@ -1,6 +1,6 @@
 // Free-format input: finding values in records, repeat counts, delimited
 // values, and the conversion of each value by the kind of its item.
-#include "rio/free_input.h"
+#include "rio/list/free_input.h"
 
 #include <array>
 #include <bit>
@@ -9,13 +9,13 @@
 #include <string_view>
 
 #include "diag/diagnostic.h"
-#include "rio/byte_scan.h"
-#include "rio/integer_input.h"
-#include "rio/plain_number.h"
-#include "rio/real_convert.h"
-#include "rio/real_scan.h"
-#include "rio/records.h"
-#include "rio/unit_table.h"
+#include "rio/number/integer_input.h"
+#include "rio/number/plain_number.h"
+#include "rio/number/real_convert.h"
+#include "rio/number/real_scan.h"
+#include "rio/unit/byte_scan.h"
+#include "rio/unit/records.h"
+#include "rio/unit/unit_table.h"
 
 namespace rio {
 namespace {

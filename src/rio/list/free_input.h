@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <span>
 
-#include "rio/records.h"
-#include "rio/statement.h"
-#include "rio/unit.h"
+#include "rio/unit/records.h"
+#include "rio/unit/statement.h"
+#include "rio/unit/unit.h"
 
 namespace rio {
 

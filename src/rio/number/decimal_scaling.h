@@ -8,8 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "rio/power_tables.h"
-#include "rio/real_convert.h"
+#include "rio/number/power_tables.h"
+#include "rio/number/real_convert.h"
 
 namespace rio {
 

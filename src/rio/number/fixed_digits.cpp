@@ -1,10 +1,10 @@
 // Decimal digits of a single-precision value for F editing, in IEEE double.
-#include "rio/fixed_digits.h"
+#include "rio/number/fixed_digits.h"
 
 #include <bit>
 #include <cstdint>
 
-#include "rio/power_tables.h"
+#include "rio/number/power_tables.h"
 
 namespace rio {
 

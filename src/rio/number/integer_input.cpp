@@ -1,6 +1,6 @@
 // Conversion of the text of an integer value (or of a repeat count) in
 // free-format input to a 32-bit signed integer.
-#include "rio/integer_input.h"
+#include "rio/number/integer_input.h"
 
 #include <cstdint>
 

@@ -1,5 +1,5 @@
 // A free-format value gathered from several pieces, kept within a bound.
-#include "rio/joined_value.h"
+#include "rio/number/joined_value.h"
 
 #include <cstring>
 

@@ -7,9 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "rio/integer_input.h"
-#include "rio/real_scan.h"
-#include "rio/transfer_buffer.h"
+#include "rio/number/integer_input.h"
+#include "rio/number/real_scan.h"
 
 namespace rio {
 
@@ -22,7 +21,12 @@ namespace rio {
 // from their start.
 class JoinedValue {
 public:
-  static constexpr std::size_t kept_capacity = transfer_buffer_size;
+  // As many bytes as a transfer buffer holds (statement.h checks it), so a
+  // value kept here is quoted as fully as one that lies in the buffer.
+  static constexpr std::size_t kept_capacity = 8192;
+
+  // Bytes after the kept ones that may be read but are never filled.
+  static constexpr std::size_t kept_slack = 16;
 
   // Starts an empty value.
   void clear();
@@ -41,11 +45,11 @@ public:
   IntegerResult integer() const { return integer_.finish(); }
 
 private:
-  char kept_[kept_capacity + transfer_buffer_slack]{}; // the first bytes
-  std::size_t kept_length_{0};                         // bytes in kept_
-  std::uint64_t length_{0}; // bytes appended since clear
-  RealScanner real_;        // fed every byte appended
-  IntegerScanner integer_;  // fed every byte appended
+  char kept_[kept_capacity + kept_slack]{}; // the first bytes
+  std::size_t kept_length_{0};              // bytes in kept_
+  std::uint64_t length_{0};                 // bytes appended since clear
+  RealScanner real_;                        // fed every byte appended
+  IntegerScanner integer_;                  // fed every byte appended
 };
 
 } // namespace rio

@@ -1,15 +1,15 @@
 // Integer and real input in their plain spellings: the digits are
 // classified sixteen bytes at a time and each run of digits is valued eight
 // at a time, with no branch on where the point stands.
-#include "rio/plain_number.h"
+#include "rio/number/plain_number.h"
 
 #include <array>
 #include <bit>
 #include <cstring>
 
-#include "rio/decimal_scaling.h"
+#include "rio/number/decimal_scaling.h"
 
-#include "rio/simd.h"
+#include "rio/number/simd.h"
 
 namespace rio {
 

@@ -1,8 +1,8 @@
 // Conversion of a scanned real value of free-format input to the bits of an
 // IEEE single.
-#include "rio/real_convert.h"
+#include "rio/number/real_convert.h"
 
-#include "rio/decimal_scaling.h"
+#include "rio/number/decimal_scaling.h"
 
 #include <cstdint>
 

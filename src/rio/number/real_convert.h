@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "rio/real_scan.h"
+#include "rio/number/real_scan.h"
 
 namespace rio {
 

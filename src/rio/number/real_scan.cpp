@@ -1,7 +1,7 @@
 // Scanning the text of a real value in free-format input into its kept
 // decimal digits and decimal exponent, following the state table of real
 // input in straight loops over the bytes.
-#include "rio/real_scan.h"
+#include "rio/number/real_scan.h"
 
 #include <cstdint>
 

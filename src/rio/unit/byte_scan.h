@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "rio/simd.h"
+#include "rio/number/simd.h"
 
 namespace rio {
 

@@ -1,5 +1,5 @@
 // The name field of a connect.
-#include "rio/file_name.h"
+#include "rio/unit/file_name.h"
 
 namespace rio {
 namespace {

@@ -1,12 +1,12 @@
 // Record transfer on files and the standard streams.
-#include "rio/records.h"
+#include "rio/unit/records.h"
 
 #include <cstring>
 
 #include "diag/call_failure.h"
 #include "diag/diagnostic.h"
-#include "rio/byte_scan.h"
-#include "rio/unit_table.h"
+#include "rio/unit/byte_scan.h"
+#include "rio/unit/unit_table.h"
 #include "sys/console.h"
 
 namespace rio {

@@ -6,10 +6,10 @@
 #include <cstddef>
 #include <string_view>
 
-#include "rio/byte_scan.h"
-#include "rio/statement.h"
-#include "rio/unit.h"
-#include "rio/unit_table.h"
+#include "rio/unit/byte_scan.h"
+#include "rio/unit/statement.h"
+#include "rio/unit/unit.h"
+#include "rio/unit/unit_table.h"
 
 namespace rio {
 

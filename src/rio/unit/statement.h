@@ -5,11 +5,17 @@
 #include <cstddef>
 #include <string>
 
-#include "rio/joined_value.h"
+#include "rio/number/joined_value.h"
+#include "rio/unit/transfer_buffer.h"
 
 namespace rio {
 
 struct Unit;
+
+// A value joined from pieces keeps as many bytes as the buffer holds a
+// record's piece, with the same slack after them.
+static_assert(JoinedValue::kept_capacity == transfer_buffer_size);
+static_assert(JoinedValue::kept_slack == transfer_buffer_slack);
 
 // A window into the transfer buffer: the part of the current record that is
 // there now. It stays valid until the next call on the unit.

@@ -1,14 +1,14 @@
 // Connecting a unit to a named file, opening it at the first transfer, and
 // disconnecting it.
-#include "rio/unit.h"
+#include "rio/unit/unit.h"
 
 #include <cstdio>
 
 #include "diag/call_failure.h"
 #include "diag/diagnostic.h"
-#include "rio/file_name.h"
-#include "rio/records.h"
-#include "rio/unit_table.h"
+#include "rio/unit/file_name.h"
+#include "rio/unit/records.h"
+#include "rio/unit/unit_table.h"
 #include "sys/console.h"
 
 namespace rio {

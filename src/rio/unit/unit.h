@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "rio/statement.h"
-#include "rio/transfer_buffer.h"
+#include "rio/unit/statement.h"
+#include "rio/unit/transfer_buffer.h"
 #include "sys/file.h"
 
 namespace rio {

@@ -1,10 +1,10 @@
 // The table of unit records and the closing of all units.
-#include "rio/unit_table.h"
+#include "rio/unit/unit_table.h"
 
 #include <forward_list>
 #include <memory>
 
-#include "rio/records.h"
+#include "rio/unit/records.h"
 
 namespace rio {
 namespace {

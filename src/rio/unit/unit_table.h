@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "rio/unit.h"
+#include "rio/unit/unit.h"
 
 namespace rio {
 
