@@ -38,9 +38,25 @@ struct Echo {
   Lines lines{Lines::record};
 };
 
-// Writes the message and the location line naming the statement line to
-// the error unit, closes all units and ends the process with the status of
-// the message's level.
+// What reports a diagnostic. A handler ends the process and never returns
+// (a test's handler may throw instead).
+using DiagnosticHandler = void (*)(MessageId id, int line,
+                                   std::initializer_list<Insert> inserts,
+                                   const Echo *echo);
+
+// The handler in place until another is installed: writes the message and
+// the location line to standard error and ends the process with the status
+// of the message's level. Enough for a layer that runs on its own; the
+// program installs the full report (ending/report.h) when its main
+// procedure starts.
+[[noreturn]] void write_message_and_exit(MessageId id, int line,
+                                         std::initializer_list<Insert> inserts,
+                                         const Echo *echo);
+
+// Makes handler the one that report_diagnostic calls.
+void install_diagnostic_handler(DiagnosticHandler handler);
+
+// Reports the message through the installed handler.
 [[noreturn]] void report_diagnostic(MessageId id, int line,
                                     std::initializer_list<Insert> inserts,
                                     const Echo *echo = nullptr);
