@@ -83,19 +83,10 @@ ExternalProject_Add(host_case_runner
 set(pv_case_runner ${PROJECT_BINARY_DIR}/host/tests/case_runner)
 
 # End-to-end cases: one test per case directory, as on Linux.
-file(GLOB case_dirs LIST_DIRECTORIES true CONFIGURE_DEPENDS
-     ${CMAKE_CURRENT_SOURCE_DIR}/cases/*/*)
-foreach(dir IN LISTS case_dirs)
-  if(IS_DIRECTORY ${dir})
-    cmake_path(GET dir FILENAME slug)
-    cmake_path(GET dir PARENT_PATH area_dir)
-    cmake_path(GET area_dir FILENAME area)
-    add_test(NAME case/${area}/${slug}
-             COMMAND ${pv_case_runner} --launcher ${PV_WINE}
-                     --binary $<TARGET_FILE:punktvaegten> --case ${dir})
-    # A case on a pseudo-terminal is skipped; the runner says why.
-    set_tests_properties(case/${area}/${slug} PROPERTIES
-                         LABELS case SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
-    pv_wine_test(case/${area}/${slug})
-  endif()
+pv_add_case_tests(case_tests ${pv_case_runner} --launcher ${PV_WINE})
+foreach(name IN LISTS case_tests)
+  # A case on a pseudo-terminal is skipped; the runner says why.
+  set_tests_properties(${name} PROPERTIES
+                       SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+  pv_wine_test(${name})
 endforeach()

@@ -9,6 +9,7 @@
 namespace app {
 
 void start_program(Variables &v) {
+  sys::set_signal_dispositions();
   sys::prepare_standard_streams();
   sys::set_floating_point_environment();
   sys::request_keep_awake();

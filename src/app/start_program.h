@@ -6,10 +6,10 @@
 
 namespace app {
 
-// Takes the standard streams, sets the floating-point environment, asks to
-// keep the machine awake, installs the full report of diagnostics, fills the
-// variables with the undefined pattern and runs the main procedure; never
-// returns.
+// Sets the signal dispositions, takes the standard streams, sets the
+// floating-point environment, asks to keep the machine awake, installs the
+// full report of diagnostics, fills the variables with the undefined pattern
+// and runs the main procedure; never returns.
 [[noreturn]] void start_program(Variables &v);
 
 } // namespace app

@@ -18,12 +18,11 @@ enum class MessageId : int {
 
 // One value inserted into a message body.
 struct Insert {
-  enum class Kind { integer, text, unit };
+  enum class Kind { text, unit };
   Kind kind;
-  std::int64_t value; // integer, or the unit number
+  std::int64_t value; // the unit number
   std::string_view text;
 
-  static Insert integer(std::int64_t v) { return {Kind::integer, v, {}}; }
   static Insert of_text(std::string_view t) { return {Kind::text, 0, t}; }
   static Insert unit(std::int32_t number) { return {Kind::unit, number, {}}; }
 };

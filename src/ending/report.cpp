@@ -28,7 +28,7 @@ void report_fully(MessageId id, int line, std::initializer_list<Insert> inserts,
   Control control = diag::control_of(id);
   raise_exit_status(control.level);
   bool printed =
-      control.level >= 4 &&
+      control.level >= diag::level_w &&
       ((control.flags & diag::flag_always) != 0 || control.print_limit >= 1);
   if (printed) {
     rio::write_error_record(diag::compose_body(id, inserts));

@@ -11,6 +11,7 @@
 #include "capture.h"
 #include "diag/diagnostic.h"
 #include "ending/report.h"
+#include "test_text.h"
 
 namespace {
 
@@ -18,9 +19,9 @@ using diag::Insert;
 using diag::MessageId;
 using pv_test::exactly;
 
-constexpr int exit_level_w = 4;
-constexpr int exit_level_e = 8;
-constexpr int exit_level_s = 12;
+using pv_test::exit_level_e;
+using pv_test::exit_level_s;
+using pv_test::exit_level_w;
 
 struct BodyCase {
   MessageId id;
@@ -43,7 +44,7 @@ std::string compose(const BodyCase &c) {
 
 Insert unit(int number) { return Insert::unit(number); }
 Insert text(std::string_view t) { return Insert::of_text(t); }
-const Insert none = Insert::integer(0);
+const Insert none = Insert::of_text("");
 
 TEST(MessageText, EveryBodyAsPrinted) {
   const BodyCase cases[] = {

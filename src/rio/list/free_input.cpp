@@ -138,7 +138,8 @@ void assign_character(const ItemDescriptor &item, std::string_view text) {
   const std::size_t kept =
       text.size() < item.length ? text.size() : item.length;
   if constexpr (std::endian::native == std::endian::little) {
-    if (item.length >= 8 && item.length <= 16) {
+    if (item.length >= sizeof(std::uint64_t) &&
+        item.length <= 2 * sizeof(std::uint64_t)) {
       constexpr std::uint64_t blanks = 0x2020202020202020ULL;
       // low_bytes[n]: the low n bytes of a word.
       constexpr std::array<std::uint64_t, 9> low_bytes = {0,
@@ -158,7 +159,7 @@ void assign_character(const ItemDescriptor &item, std::string_view text) {
       words[1] = (words[1] & keep_second) | (blanks & ~keep_second);
       // Two stores of eight bytes, overlapping when the item is shorter
       // than sixteen.
-      char padded[16];
+      char padded[sizeof words];
       std::memcpy(padded, words, sizeof padded);
       std::memcpy(target, padded, 8);
       std::memcpy(target + item.length - 8, padded + item.length - 8, 8);
@@ -574,10 +575,10 @@ struct BlockSearch {
     return static_cast<unsigned>(std::countr_zero(block.nonblanks));
   }
   unsigned nonblank_after(unsigned k) const {
-    return k < 16 ? next_in_block(block.nonblanks, k) : 16;
+    return k < block_bytes ? next_in_block(block.nonblanks, k) : block_bytes;
   }
   unsigned value_end(unsigned k) const {
-    return k < 16 ? next_in_block(block.stops, k) : 16;
+    return k < block_bytes ? next_in_block(block.stops, k) : block_bytes;
   }
 };
 
@@ -603,9 +604,10 @@ settle_item(FreeRead &read, const ItemDescriptor &item, std::size_t cursor) {
     const BlockSearch search{
         cursor, classify_block(read.piece.data, cursor, read.piece.length)};
     unsigned k = search.first_nonblank();
-    read.cursor = k < 16 ? search.at + k
-                         : skip_blanks(read.piece.data, search.at + 16,
-                                       read.piece.length);
+    read.cursor = k < block_bytes
+                      ? search.at + k
+                      : skip_blanks(read.piece.data, search.at + block_bytes,
+                                    read.piece.length);
     if (read.cursor == read.piece.length) {
       next_piece(read);
       continue;
@@ -617,7 +619,7 @@ settle_item(FreeRead &read, const ItemDescriptor &item, std::size_t cursor) {
       }
       read.comma_null = true;
       k = search.nonblank_after(k);
-      if (k == 16) {
+      if (k == block_bytes) {
         continue;
       }
       read.cursor = search.at + k;
@@ -633,7 +635,7 @@ settle_item(FreeRead &read, const ItemDescriptor &item, std::size_t cursor) {
     }
     const unsigned end = search.value_end(k);
     if (!take_usual_value(read, item,
-                          end < 16 ? search.at + end : unknown_end)) {
+                          end < block_bytes ? search.at + end : unknown_end)) {
       take_value(read, item, false, 1);
     }
     return read.cursor;

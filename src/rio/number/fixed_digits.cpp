@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "rio/number/decimal_scaling.h"
 #include "rio/number/power_tables.h"
 
 namespace rio {
@@ -17,8 +18,16 @@ constexpr double log10_of_two = std::bit_cast<double>(0x3FD34413509F7B52ULL);
 // The double nearest 0.1 (a little above 0.1).
 constexpr double one_tenth = 0.1;
 
+// The fields of a single: 23 fraction bits below an 8-bit exponent biased
+// by 127.
+constexpr int fraction_bits = 23;
+constexpr std::uint32_t exponent_mask = 0xFFU;
+constexpr int exponent_bias = 127;
+
 // 2^25: lifts a subnormal single into the normal range without rounding.
+constexpr int subnormal_lift_bits = 25;
 constexpr double subnormal_lift = 33554432.0;
+static_assert(subnormal_lift == static_cast<double>(1 << subnormal_lift_bits));
 
 // half_unit[t] = the double nearest 0.5 * 10^-t: half a unit of the t-th
 // digit after the point of a scaled value 0.1 <= x < 1.
@@ -26,11 +35,12 @@ constexpr double half_unit[10] = {0.5,  0.05, 0.005, 0.0005, 0.00005,
                                   5e-6, 5e-7, 5e-8,  5e-9,   5e-10};
 
 constexpr int expansion_digits = 16;
-constexpr int max_digits = 9;
+constexpr int max_digits = max_fixed_digits;
 
 // Exponent field (biased) of a single.
 int exponent_field(float v) noexcept {
-  return static_cast<int>((std::bit_cast<std::uint32_t>(v) >> 23) & 0xFFU);
+  return static_cast<int>((std::bit_cast<std::uint32_t>(v) >> fraction_bits) &
+                          exponent_mask);
 }
 
 // Adds one unit at digit[count - 1] of a digit string, carrying to the
@@ -57,6 +67,80 @@ bool next_digit_is_ten(double z) noexcept {
   return static_cast<int>(static_cast<float>(z * 10.0)) == 10;
 }
 
+// 1. The binary exponent e2 of v (nonzero): v = 1.f * 2^e2, the exponent of
+// a subnormal found by lifting it into the normal range first.
+int binary_exponent(float v) noexcept {
+  if (exponent_field(v) == 0) {
+    const float lifted =
+        static_cast<float>(static_cast<double>(v) * subnormal_lift);
+    return exponent_field(lifted) - (exponent_bias + subnormal_lift_bits);
+  }
+  return exponent_field(v) - exponent_bias;
+}
+
+// 3. |v| * 10^-g, the table product formed first.
+// Subtle: e2 is -149..127, so g is -44..38 and m = 56 - g is 18..100: l
+// stays within 1..7 and i within 0..13.
+double scaled_magnitude(float v, int g) noexcept {
+  using decimal_scaling::block_offset;
+  using decimal_scaling::block_step;
+  const double magnitude = static_cast<double>(v < 0.0F ? -v : v);
+  const int m = block_offset - g;
+  const int l = m / block_step;
+  const int i = m % block_step;
+  return (power_table[i] * block_table[l]) * magnitude;
+}
+
+// 6. x (0.1 <= x < 1, about |v| * 10^-g) with half a unit of its t-th digit
+// added (0 <= t <= 9), unless x is a tie that already goes to the even
+// digit: the tie is judged on a sixteen-digit expansion of x, repaired
+// where its ninth digit's remainder is a near carry.
+double rounded_at_digit(double x, int t, int g) noexcept {
+  // 6a. Sixteen-digit expansion of a copy; r is the remainder after the
+  // last digit that can be kept.
+  int expansion[expansion_digits];
+  double y = x;
+  double r = 0.0;
+  for (int j = 0; j < expansion_digits; ++j) {
+    y = y * 10.0;
+    expansion[j] = static_cast<int>(y);
+    y = y - expansion[j];
+    if (j == max_digits - 1) {
+      r = y;
+    }
+  }
+  // 6b. Near-carry repair.
+  if (next_digit_is_ten(r)) {
+    add_unit_at_last(expansion, expansion_digits);
+  }
+  // 6c. Tie test. Subtle: t <= 9, so D[t] and D[t + 1 .. 15] exist.
+  bool tie = expansion[t] == 5;
+  for (int j = t + 1; tie && j < expansion_digits; ++j) {
+    tie = expansion[j] == 0;
+  }
+  // 6d. Half unit, except for a tie that already goes to the even digit.
+  const bool keep_even =
+      tie && ((t >= 1 && expansion[t - 1] % 2 == 0) || (t == 0 && g == 0));
+  return keep_even ? x : x + half_unit[t];
+}
+
+// 8. The first count digits of x (0.1 <= x < 1) as characters, the rest
+// '0', with a near carry after the last one repaired.
+void draw_digits(double x, int count, char (&digits)[max_digits]) noexcept {
+  int digit[max_digits] = {};
+  for (int j = 0; j < count; ++j) {
+    x = x * 10.0;
+    digit[j] = static_cast<int>(x);
+    x = x - digit[j];
+  }
+  if (count > 0 && next_digit_is_ten(x)) {
+    add_unit_at_last(digit, count);
+  }
+  for (int j = 0; j < max_digits; ++j) {
+    digits[j] = static_cast<char>('0' + digit[j]);
+  }
+}
+
 } // namespace
 
 // Worked examples (d = 1):
@@ -71,26 +155,13 @@ bool next_digit_is_ten(double z) noexcept {
 //          digits "1", g = 0 (prints 0.1).
 FixedDigits fixed_digits(float v, int d) noexcept {
   // 1. Binary exponent.
-  int e2 = 0;
-  if (exponent_field(v) == 0) {
-    const float lifted =
-        static_cast<float>(static_cast<double>(v) * subnormal_lift);
-    e2 = exponent_field(lifted) - 152;
-  } else {
-    e2 = exponent_field(v) - 127;
-  }
+  const int e2 = binary_exponent(v);
 
   // 2. Decimal exponent estimate (trunc: toward zero).
   int g = static_cast<int>(static_cast<double>(e2) * log10_of_two);
 
-  // 3. Scale by 10^-g, the table product formed first.
-  //    Subtle: e2 is -149..127, so g is -44..38 and m = 56 - g is 18..100:
-  //    l stays within 1..7 and i within 0..13.
-  const double magnitude = static_cast<double>(v < 0.0F ? -v : v);
-  const int m = 56 - g;
-  const int l = m / 14;
-  const int i = m % 14;
-  double x = (power_table[i] * block_table[l]) * magnitude;
+  // 3. Scale by 10^-g.
+  double x = scaled_magnitude(v, g);
 
   // 4. Normalise to 0.1 <= x < 1 (at most two steps).
   if (x >= 1.0) {
@@ -107,33 +178,7 @@ FixedDigits fixed_digits(float v, int d) noexcept {
 
   // 6. Rounding at digit t.
   if (t >= 0) {
-    // 6a. Sixteen-digit expansion of a copy; r is the remainder after D[8].
-    int expansion[expansion_digits];
-    double y = x;
-    double r = 0.0;
-    for (int j = 0; j < expansion_digits; ++j) {
-      y = y * 10.0;
-      expansion[j] = static_cast<int>(y);
-      y = y - expansion[j];
-      if (j == 8) {
-        r = y;
-      }
-    }
-    // 6b. Near-carry repair.
-    if (next_digit_is_ten(r)) {
-      add_unit_at_last(expansion, expansion_digits);
-    }
-    // 6c. Tie test. Subtle: t <= 9, so D[t] and D[t + 1 .. 15] exist.
-    bool tie = expansion[t] == 5;
-    for (int j = t + 1; tie && j < expansion_digits; ++j) {
-      tie = expansion[j] == 0;
-    }
-    // 6d. Half unit, except for a tie that already goes to the even digit.
-    const bool keep_even =
-        tie && ((t >= 1 && expansion[t - 1] % 2 == 0) || (t == 0 && g == 0));
-    if (!keep_even) {
-      x = x + half_unit[t];
-    }
+    x = rounded_at_digit(x, t, g);
   }
 
   // 7. Carry out of the first digit.
@@ -143,24 +188,11 @@ FixedDigits fixed_digits(float v, int d) noexcept {
     t = t + 1 < max_digits ? t + 1 : max_digits;
   }
 
-  // 8. Draw t digits from x itself, then repair a near carry.
+  // 8. Draw t digits from x itself.
   FixedDigits result{};
   result.count = t > 0 ? t : 0;
   result.exponent = g;
-  int digit[max_digits] = {};
-  for (int j = 0; j < result.count; ++j) {
-    x = x * 10.0;
-    digit[j] = static_cast<int>(x);
-    x = x - digit[j];
-  }
-  if (result.count > 0 && next_digit_is_ten(x)) {
-    add_unit_at_last(digit, result.count);
-  }
-
-  // 9. Result.
-  for (int j = 0; j < max_digits; ++j) {
-    result.digits[j] = static_cast<char>('0' + digit[j]);
-  }
+  draw_digits(x, result.count, result.digits);
   return result;
 }
 

@@ -3,10 +3,12 @@
 
 namespace rio {
 
+inline constexpr int max_fixed_digits = 9;
+
 struct FixedDigits {
-  char digits[9]; // '0'..'9'; only the first count are meaningful
-  int count;      // t: how many digits (0..9)
-  int exponent;   // g: |v| is about 0.digits * 10^g
+  char digits[max_fixed_digits]; // '0'..'9'; only the first count matter
+  int count;                     // t: how many digits (0..9)
+  int exponent;                  // g: |v| is about 0.digits * 10^g
 };
 
 // Digits of |v| (finite, nonzero; d >= 0) rounded at the d-th digit after the

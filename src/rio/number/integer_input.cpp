@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "rio/number/characters.h"
+
 namespace rio {
 
 namespace {
@@ -13,10 +15,6 @@ constexpr std::uint64_t max_significant_digits = 10;
 
 constexpr std::uint64_t largest_positive = 2147483647U;
 constexpr std::uint64_t largest_negative = 2147483648U; // magnitude
-
-bool is_digit(unsigned char ch) noexcept {
-  return static_cast<unsigned>(ch - '0') < 10U;
-}
 
 } // namespace
 
@@ -32,7 +30,7 @@ void IntegerScanner::feed(const char *text, std::size_t length) noexcept {
   const auto *bytes = reinterpret_cast<const unsigned char *>(text);
   const std::size_t base = static_cast<std::size_t>(seen_);
   seen_ += length;
-  if (failed_) {
+  if (error_.failed()) {
     return;
   }
   std::size_t at = 0;
@@ -49,9 +47,7 @@ void IntegerScanner::feed(const char *text, std::size_t length) noexcept {
       if (ch >= '1' && ch <= '9') {
         break;
       }
-      failed_ = true;
-      error_index_ = base + at;
-      error_character_ = text[at];
+      error_.set_error(IntegerError::invalid_character, base + at, text[at]);
       return;
     }
   }
@@ -64,9 +60,7 @@ void IntegerScanner::feed(const char *text, std::size_t length) noexcept {
   for (; at < length; ++at, ++count) {
     const unsigned char ch = bytes[at];
     if (!is_digit(ch)) {
-      failed_ = true;
-      error_index_ = base + at;
-      error_character_ = text[at];
+      error_.set_error(IntegerError::invalid_character, base + at, text[at]);
       break;
     }
     if (count < max_significant_digits) {
@@ -79,15 +73,13 @@ void IntegerScanner::feed(const char *text, std::size_t length) noexcept {
 
 IntegerResult IntegerScanner::finish() const noexcept {
   IntegerResult result;
-  if (failed_) {
-    result.error = IntegerError::invalid_character;
-    result.error_index = error_index_;
-    result.error_character = error_character_;
+  if (error_.failed()) {
+    static_cast<ScanError<IntegerError> &>(result) = error_;
     return result;
   }
   if (digit_count_ > max_significant_digits ||
       magnitude_ > (negative_ ? largest_negative : largest_positive)) {
-    result.error = IntegerError::out_of_range;
+    result.set_error(IntegerError::out_of_range, 0, 0);
     return result;
   }
   const std::int64_t value = negative_ ? -static_cast<std::int64_t>(magnitude_)

@@ -5,21 +5,18 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "rio/number/scan_error.h"
+
 namespace rio {
 
 enum class IntegerError {
   none,
   invalid_character, // the character at error_index does not belong there
-  out_of_range,      // the value does not fit 32 bits
+  out_of_range,      // the value does not fit 32 bits (error_index 0)
 };
 
-struct IntegerResult {
+struct IntegerResult : ScanError<IntegerError> {
   std::int32_t value{0};
-  IntegerError error{IntegerError::none};
-  // invalid_character: index in the text of the offending character (0 for
-  // out_of_range, which no single character causes).
-  std::size_t error_index{0};
-  char error_character{0}; // the character at error_index
 };
 
 // Converts text[0 .. length). Signs and zeros may precede the first nonzero
@@ -49,9 +46,7 @@ private:
   std::uint64_t magnitude_{0};   // the first ten significant digits
   std::uint64_t digit_count_{0}; // digits from the first nonzero one
   bool negative_{false};
-  bool failed_{false};
-  std::size_t error_index_{0};
-  char error_character_{0};
+  ScanError<IntegerError> error_; // the invalid character, once found
 };
 
 } // namespace rio

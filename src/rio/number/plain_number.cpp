@@ -7,8 +7,8 @@
 #include <bit>
 #include <cstring>
 
+#include "rio/number/characters.h"
 #include "rio/number/decimal_scaling.h"
-
 #include "rio/number/simd.h"
 
 namespace rio {
@@ -69,12 +69,6 @@ struct Bytes {
   return {sign, negative, within & ~digit_positions(text) & ~sign};
 }
 
-// D, E or Q in either case.
-bool is_exponent_letter(char ch) noexcept {
-  const unsigned char lower = static_cast<unsigned char>(ch) | 0x20U;
-  return lower == 'd' || lower == 'e' || lower == 'q';
-}
-
 // The value of the count (0 to 8) digits from text, eight bytes of which are
 // read. In a little-endian word the first digit is the lowest byte.
 //   ("4850", 4) -> 4850
@@ -103,6 +97,42 @@ constexpr bool in_one_to(std::size_t count, std::size_t most) noexcept {
   return count - 1 < most;
 }
 
+// The exponent that ends a plain spelling of n bytes: a letter, perhaps a
+// sign, and one or two digits last, worth at most 30. others marks the
+// bytes after a leading sign that are no digit (bit k for text[k]), the
+// letter and the exponent's sign among them. Sets the exponent and where
+// the mantissa ends (at the letter); false when the spelling ends in no
+// such exponent.
+//   "2.978E+01" -> 1, mantissa_end 5     "5.16D-1" -> -1, mantissa_end 4
+//   "1E123", "1.5-3", "1.5E" -> false
+[[gnu::always_inline]] inline bool
+take_exponent(const char *text, unsigned n, std::uint32_t others,
+              std::int32_t &exponent, unsigned &mantissa_end) noexcept {
+  // Subtle: a sign here is never at 0 (a leading sign is not among the
+  // others), so the letter's index does not wrap.
+  const unsigned last_other = static_cast<unsigned>(std::bit_width(others)) - 1;
+  const unsigned exponent_digits = n - 1 - last_other;
+  const char exponent_sign = text[last_other];
+  const bool signed_exponent = exponent_sign == '+' || exponent_sign == '-';
+  mantissa_end = last_other - (signed_exponent ? 1U : 0U);
+  if (!in_one_to(exponent_digits, max_exponent_digits) ||
+      !is_exponent_letter(static_cast<unsigned char>(text[mantissa_end]))) {
+    return false;
+  }
+  const auto digit_at = [text](unsigned at) {
+    return static_cast<std::int32_t>(text[at] - '0');
+  };
+  const std::int32_t value =
+      exponent_digits == 1
+          ? digit_at(last_other + 1)
+          : digit_at(last_other + 1) * 10 + digit_at(last_other + 2);
+  if (value > max_exponent_value) {
+    return false;
+  }
+  exponent = exponent_sign == '-' ? -value : value;
+  return true;
+}
+
 } // namespace
 
 bool convert_plain_real(const char *text, std::size_t length,
@@ -125,30 +155,9 @@ bool convert_plain_real(const char *text, std::size_t length,
     unsigned point = static_cast<unsigned>(
         std::countr_zero(others | (std::uint32_t{1} << n)));
     if ((others & (others - 1)) != 0 || (point < n && text[point] != '.')) {
-      // An exponent: a letter, perhaps a sign, and one or two digits last.
-      // Subtle: a sign here is never at 0 (a leading sign is not among the
-      // others), so the letter's index does not wrap.
-      const unsigned last_other =
-          31U - static_cast<unsigned>(std::countl_zero(others));
-      const unsigned exponent_digits = n - 1 - last_other;
-      const char exponent_sign = text[last_other];
-      const bool signed_exponent = exponent_sign == '+' || exponent_sign == '-';
-      mantissa_end = last_other - (signed_exponent ? 1U : 0U);
-      if (!in_one_to(exponent_digits, max_exponent_digits) ||
-          !is_exponent_letter(text[mantissa_end])) {
+      if (!take_exponent(text, n, others, exponent, mantissa_end)) {
         return false;
       }
-      const auto digit_at = [text](unsigned at) {
-        return static_cast<std::int32_t>(text[at] - '0');
-      };
-      const std::int32_t value =
-          exponent_digits == 1
-              ? digit_at(last_other + 1)
-              : digit_at(last_other + 1) * 10 + digit_at(last_other + 2);
-      if (value > max_exponent_value) {
-        return false;
-      }
-      exponent = exponent_sign == '-' ? -value : value;
       others &= (std::uint32_t{1} << mantissa_end) - 1;
       if ((others & (others - 1)) != 0) {
         return false;

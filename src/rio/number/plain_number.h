@@ -28,7 +28,12 @@ bool convert_plain_real(const char *text, std::size_t length,
 bool convert_plain_integer(const char *text, std::size_t length,
                            std::int32_t &value) noexcept;
 
-// Both read the sixteen bytes from text whatever the length: text lies in a
-// transfer buffer, which has that much slack after its end.
+// Both read bytes past the text's end, whatever its length: the sixteen
+// bytes from text, and convert_plain_real also the eight after the point
+// (after the end when there is no point). No byte at or beyond
+// text + max(16, length + 9) is read, so at most plain_read_past_end bytes
+// past the end (for a one-byte text); the slack after a transfer buffer and
+// after a joined value's kept bytes rests on this bound.
+inline constexpr std::size_t plain_read_past_end = 15;
 
 } // namespace rio

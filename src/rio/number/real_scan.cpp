@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+#include "rio/number/characters.h"
+#include "rio/number/decimal_scaling.h"
+
 namespace rio {
 
 namespace {
@@ -21,23 +24,8 @@ constexpr std::int32_t max_exponent_value = 4968;
 // -45 .. 39, so a saturated E gives the same result (out of range, or
 // underflow) as the exact one would.
 constexpr std::uint64_t max_position_count = 100000;
-static_assert(max_position_count > max_exponent_value + 45);
-
-bool is_digit(unsigned char ch) noexcept {
-  return static_cast<unsigned>(ch - '0') < 10U;
-}
-
-bool is_nonzero_digit(unsigned char ch) noexcept {
-  return static_cast<unsigned>(ch - '1') < 9U;
-}
-
-bool is_sign(unsigned char ch) noexcept { return ch == '+' || ch == '-'; }
-
-// D, E or Q in either case.
-bool is_exponent_letter(unsigned char ch) noexcept {
-  const unsigned char lower = ch | 0x20U;
-  return lower == 'd' || lower == 'e' || lower == 'q';
-}
+static_assert(max_position_count >
+              max_exponent_value - decimal_scaling::min_decimal_exponent);
 
 std::int32_t saturated_count(std::uint64_t count) noexcept {
   return static_cast<std::int32_t>(
@@ -82,12 +70,139 @@ bool RealScanner::begin_exponent(unsigned char ch) noexcept {
   return false;
 }
 
-void RealScanner::fail(RealScanError error, std::size_t index,
-                       char byte) noexcept {
-  scan_.error = error;
-  scan_.error_index = index;
-  scan_.error_character = byte;
+std::size_t RealScanner::fail(RealScanError error, std::size_t index, char byte,
+                              Part part) noexcept {
+  scan_.set_error(error, index, byte);
   state_ = State::failed;
+  return part.length;
+}
+
+// Signs and zeros before the first significant digit.
+std::size_t RealScanner::lead_step(Part part, std::size_t at) noexcept {
+  const unsigned char ch = part.bytes[at];
+  if (ch == '-') {
+    scan_.negative = true;
+    return at + 1;
+  }
+  if (ch == '+' || ch == '0') {
+    return at + 1;
+  }
+  if (is_nonzero_digit(ch)) {
+    state_ = State::integer;
+    return at;
+  }
+  if (ch == '.') {
+    state_ = State::fraction_zeros;
+    return at + 1;
+  }
+  const unsigned char lower = lower_case_letter(ch);
+  if (lower == 'i' || lower == 'n') {
+    state_ = State::special;
+    special_index_ = part.base + at;
+    return at;
+  }
+  if (is_exponent_letter(ch)) {
+    state_ = State::exponent_lead;
+    return at + 1;
+  }
+  return fail(RealScanError::invalid_character, part.base + at,
+              static_cast<char>(ch), part);
+}
+
+// The integer digits from the first nonzero one, then the point or the
+// exponent.
+std::size_t RealScanner::integer_step(Part part, std::size_t at) noexcept {
+  const std::size_t start = at;
+  at = take_digits(part.bytes, at, part.length, scan_);
+  integer_count_ += at - start;
+  if (at == part.length) {
+    return at;
+  }
+  // Subtle: after a nonzero integer digit every fraction digit is
+  // significant, zeros included, and E does not move; without a point only
+  // the exponent may follow, which the fraction state takes as well.
+  state_ = State::fraction;
+  return part.bytes[at] == '.' ? at + 1 : at;
+}
+
+// Significant fraction digits, then the exponent.
+std::size_t RealScanner::fraction_step(Part part, std::size_t at) noexcept {
+  at = take_digits(part.bytes, at, part.length, scan_);
+  if (at == part.length) {
+    return at;
+  }
+  if (!begin_exponent(part.bytes[at])) {
+    return fail(RealScanError::invalid_character, part.base + at,
+                static_cast<char>(part.bytes[at]), part);
+  }
+  return at + 1;
+}
+
+// Zeros after a point with no integer digit before it: each counts E down.
+std::size_t RealScanner::fraction_zeros_step(Part part,
+                                             std::size_t at) noexcept {
+  const unsigned char ch = part.bytes[at];
+  if (ch == '0') {
+    ++zero_count_;
+    return at + 1;
+  }
+  if (is_nonzero_digit(ch)) {
+    fraction_significant_ = true;
+    state_ = State::fraction;
+    return at;
+  }
+  if (begin_exponent(ch)) {
+    return at + 1;
+  }
+  return fail(RealScanError::invalid_character, part.base + at,
+              static_cast<char>(ch), part);
+}
+
+// After the exponent letter: zeros, then a sign or the first digit.
+std::size_t RealScanner::exponent_lead_step(Part part,
+                                            std::size_t at) noexcept {
+  const unsigned char ch = part.bytes[at];
+  if (ch == '0') {
+    return at + 1;
+  }
+  state_ = State::exponent;
+  if (is_sign(ch)) {
+    exponent_negative_ = ch == '-';
+    return at + 1;
+  }
+  return at;
+}
+
+// The exponent's digits, the value checked after every one.
+std::size_t RealScanner::exponent_step(Part part, std::size_t at) noexcept {
+  // Subtle: the value is checked after every digit and never exceeds 4968
+  // before the multiplication, so it cannot overflow.
+  for (; at < part.length; ++at) {
+    const unsigned char digit = part.bytes[at];
+    if (!is_digit(digit)) {
+      return fail(RealScanError::invalid_character, part.base + at,
+                  static_cast<char>(digit), part);
+    }
+    exponent_value_ = exponent_value_ * 10 + (digit - '0');
+    if (exponent_value_ > max_exponent_value) {
+      return fail(RealScanError::exponent_too_large, part.base + at,
+                  static_cast<char>(digit), part);
+    }
+  }
+  return at;
+}
+
+// The rest of the text from the I or N, which must be exactly INF or NAN
+// (finish judges the letters).
+std::size_t RealScanner::special_step(Part part, std::size_t at) noexcept {
+  for (; at < part.length; ++at, ++special_count_) {
+    if (special_count_ == special_length) {
+      return fail(RealScanError::invalid_character, special_index_, special_[0],
+                  part);
+    }
+    special_[special_count_] = static_cast<char>(part.bytes[at]);
+  }
+  return at;
 }
 
 // States of the table and where they go:
@@ -108,113 +223,32 @@ void RealScanner::fail(RealScanError error, std::size_t index,
 //   "-inf"      -> negative infinity
 //   "1E4969"    -> exponent_too_large at 5 (the digit that passed 4968)
 void RealScanner::feed(const char *text, std::size_t length) noexcept {
-  const auto *bytes = reinterpret_cast<const unsigned char *>(text);
-  std::size_t at = 0;
-  const std::size_t base = static_cast<std::size_t>(seen_);
+  const Part part{reinterpret_cast<const unsigned char *>(text), length,
+                  static_cast<std::size_t>(seen_)};
   seen_ += length;
+  std::size_t at = 0;
   while (at < length) {
-    const unsigned char ch = bytes[at];
     switch (state_) {
     case State::lead:
-      if (ch == '-') {
-        scan_.negative = true;
-        ++at;
-      } else if (ch == '+' || ch == '0') {
-        ++at;
-      } else if (is_nonzero_digit(ch)) {
-        state_ = State::integer;
-      } else if (ch == '.') {
-        state_ = State::fraction_zeros;
-        ++at;
-      } else if ((ch | 0x20U) == 'i' || (ch | 0x20U) == 'n') {
-        state_ = State::special;
-        special_index_ = base + at;
-      } else if (is_exponent_letter(ch)) {
-        state_ = State::exponent_lead;
-        ++at;
-      } else {
-        fail(RealScanError::invalid_character, base + at, text[at]);
-        return;
-      }
+      at = lead_step(part, at);
       break;
-    case State::integer: {
-      const std::size_t start = at;
-      at = take_digits(bytes, at, length, scan_);
-      integer_count_ += at - start;
-      if (at == length) {
-        return;
-      }
-      if (bytes[at] == '.') {
-        // Subtle: after a nonzero integer digit every fraction digit is
-        // significant, zeros included, and E does not move.
-        state_ = State::fraction;
-        ++at;
-      } else {
-        state_ = State::fraction; // only the exponent may follow
-      }
+    case State::integer:
+      at = integer_step(part, at);
       break;
-    }
     case State::fraction:
-      at = take_digits(bytes, at, length, scan_);
-      if (at == length) {
-        return;
-      }
-      if (!begin_exponent(bytes[at])) {
-        fail(RealScanError::invalid_character, base + at, text[at]);
-        return;
-      }
-      ++at;
+      at = fraction_step(part, at);
       break;
     case State::fraction_zeros:
-      if (ch == '0') {
-        ++zero_count_;
-        ++at;
-      } else if (is_nonzero_digit(ch)) {
-        fraction_significant_ = true;
-        state_ = State::fraction;
-      } else if (begin_exponent(ch)) {
-        ++at;
-      } else {
-        fail(RealScanError::invalid_character, base + at, text[at]);
-        return;
-      }
+      at = fraction_zeros_step(part, at);
       break;
     case State::exponent_lead:
-      if (ch == '0') {
-        ++at;
-      } else if (is_sign(ch)) {
-        exponent_negative_ = ch == '-';
-        state_ = State::exponent;
-        ++at;
-      } else {
-        state_ = State::exponent;
-      }
+      at = exponent_lead_step(part, at);
       break;
     case State::exponent:
-      // Subtle: the value is checked after every digit and never exceeds
-      // 4968 before the multiplication, so it cannot overflow.
-      for (; at < length; ++at) {
-        const unsigned char digit = bytes[at];
-        if (!is_digit(digit)) {
-          fail(RealScanError::invalid_character, base + at, text[at]);
-          return;
-        }
-        exponent_value_ = exponent_value_ * 10 + (digit - '0');
-        if (exponent_value_ > max_exponent_value) {
-          fail(RealScanError::exponent_too_large, base + at, text[at]);
-          return;
-        }
-      }
+      at = exponent_step(part, at);
       break;
     case State::special:
-      // The rest of the text from the I or N must be exactly INF or NAN.
-      for (; at < length; ++at, ++special_count_) {
-        if (special_count_ == 3) {
-          fail(RealScanError::invalid_character, special_index_, special_[0]);
-          return;
-        }
-        special_[special_count_] = text[at];
-      }
+      at = special_step(part, at);
       break;
     case State::failed:
       return;
@@ -228,19 +262,20 @@ RealScan RealScanner::finish() const noexcept {
   case State::failed:
     return scan;
   case State::special: {
-    // Subtle: setting the 0x20 bit maps exactly the two cases of a letter
-    // (and nothing else) onto its lower case.
-    const unsigned char a = static_cast<unsigned char>(special_[0]) | 0x20U;
-    const unsigned char b = static_cast<unsigned char>(special_[1]) | 0x20U;
-    const unsigned char c = static_cast<unsigned char>(special_[2]) | 0x20U;
-    if (special_count_ == 3 && a == 'i' && b == 'n' && c == 'f') {
+    const auto letter = [this](int k) {
+      return lower_case_letter(static_cast<unsigned char>(special_[k]));
+    };
+    const unsigned char a = letter(0);
+    const unsigned char b = letter(1);
+    const unsigned char c = letter(2);
+    const bool whole = special_count_ == special_length;
+    if (whole && a == 'i' && b == 'n' && c == 'f') {
       scan.special = RealSpecial::infinity;
-    } else if (special_count_ == 3 && a == 'n' && b == 'a' && c == 'n') {
+    } else if (whole && a == 'n' && b == 'a' && c == 'n') {
       scan.special = RealSpecial::nan;
     } else {
-      scan.error = RealScanError::invalid_character;
-      scan.error_index = special_index_;
-      scan.error_character = special_[0];
+      scan.set_error(RealScanError::invalid_character, special_index_,
+                     special_[0]);
     }
     return scan;
   }

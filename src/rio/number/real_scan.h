@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "rio/number/scan_error.h"
+
 namespace rio {
 
 enum class RealScanError {
@@ -15,7 +17,9 @@ enum class RealScanError {
 
 enum class RealSpecial { none, infinity, nan };
 
-struct RealScan {
+// invalid_character: the error names the offending character;
+// exponent_too_large: the exponent digit that took the value above 4968.
+struct RealScan : ScanError<RealScanError> {
   std::uint64_t digits{0}; // the kept significant digits as an integer (c)
   int digit_count{0};      // how many significant digits were kept (0..10)
   // E: the value is 0.digits * 10^E. Exact for any text whose digit
@@ -24,11 +28,6 @@ struct RealScan {
   std::int32_t exponent{0};
   bool negative{false};
   RealSpecial special{RealSpecial::none};
-  RealScanError error{RealScanError::none};
-  // invalid_character: index of the offending character; exponent_too_large:
-  // index of the exponent digit that took the value above 4968.
-  std::size_t error_index{0};
-  char error_character{0}; // the character at error_index
 };
 
 // Reads text[0 .. length) with the state table of real input: leading signs
@@ -67,7 +66,29 @@ private:
     special,        // after the I or N that starts INF or NAN
     failed,         // the error is in scan_
   };
-  void fail(RealScanError error, std::size_t index, char byte) noexcept;
+  // One part of the text: its bytes, and the index in the whole text of
+  // its first byte.
+  struct Part {
+    const unsigned char *bytes;
+    std::size_t length;
+    std::size_t base;
+  };
+
+  // One step per state: each reads the part from at in its state, perhaps
+  // moves to another state, and returns where the next step begins (the
+  // part's length when it has read to the end of the part, or failed).
+  std::size_t lead_step(Part part, std::size_t at) noexcept;
+  std::size_t integer_step(Part part, std::size_t at) noexcept;
+  std::size_t fraction_step(Part part, std::size_t at) noexcept;
+  std::size_t fraction_zeros_step(Part part, std::size_t at) noexcept;
+  std::size_t exponent_lead_step(Part part, std::size_t at) noexcept;
+  std::size_t exponent_step(Part part, std::size_t at) noexcept;
+  std::size_t special_step(Part part, std::size_t at) noexcept;
+
+  // Records the error and passes over the rest of the text; returns the
+  // part's length.
+  std::size_t fail(RealScanError error, std::size_t index, char byte,
+                   Part part) noexcept;
   // An exponent letter, or a sign after a digit or the point, begins the
   // exponent; false for any other byte.
   bool begin_exponent(unsigned char ch) noexcept;
@@ -80,8 +101,9 @@ private:
   bool fraction_significant_{false}; // a nonzero digit ended those zeros
   bool exponent_negative_{false};
   std::int32_t exponent_value_{0};
-  std::size_t special_index_{0}; // where the I or N stands
-  char special_[3]{};            // the first bytes from there
+  static constexpr std::uint64_t special_length = 3; // INF, NAN
+  std::size_t special_index_{0};                     // where the I or N stands
+  char special_[special_length]{}; // the first bytes from there
   std::uint64_t special_count_{0};
 };
 

@@ -15,6 +15,9 @@ namespace rio {
 // examine, even past length: they serve records in a transfer buffer, which
 // has that much slack after its end.
 
+// The bytes one step of a search classifies at once (one SSE2 register).
+inline constexpr std::size_t block_bytes = 16;
+
 // Index of the first byte at or after at that is (Wanted true) or is not
 // (Wanted false) one of the Listed bytes, or length.
 template <bool Wanted, char... Listed>

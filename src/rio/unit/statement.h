@@ -6,6 +6,7 @@
 #include <string>
 
 #include "rio/number/joined_value.h"
+#include "rio/number/plain_number.h"
 #include "rio/unit/transfer_buffer.h"
 
 namespace rio {
@@ -16,6 +17,10 @@ struct Unit;
 // record's piece, with the same slack after them.
 static_assert(JoinedValue::kept_capacity == transfer_buffer_size);
 static_assert(JoinedValue::kept_slack == transfer_buffer_slack);
+
+// A value anywhere in the buffer, or in the kept bytes, may be converted by
+// the plain paths, which read past its end.
+static_assert(transfer_buffer_slack >= plain_read_past_end);
 
 // A window into the transfer buffer: the part of the current record that is
 // there now. It stays valid until the next call on the unit.

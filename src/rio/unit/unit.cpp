@@ -18,15 +18,22 @@ bool is_blank_field(std::string_view field) {
   return field.find_first_not_of(' ') == std::string_view::npos;
 }
 
+// Room for the question with any unit number.
+constexpr std::size_t question_capacity = 64;
+
+// The answer is read in lines of at most this many bytes; a longer line comes
+// in parts, each taken as an answer of its own.
+constexpr std::size_t answer_capacity = 255;
+
 // The question of a connect without a name, repeated until the console gives
 // a usable one.
 std::string ask_for_name(std::int32_t number, int line) {
-  char question[64];
+  char question[question_capacity];
   int length = std::snprintf(question, sizeof question,
                              "Please enter file name\n UNIT %d:", number);
   for (;;) {
     write_console_text({question, static_cast<std::size_t>(length)}, line);
-    char typed[255];
+    char typed[answer_capacity];
     sys::LineResult got = sys::read_line(typed, sizeof typed);
     if (got.status == sys::LineStatus::end_of_input) {
       diag::report_diagnostic(diag::MessageId::end_of_file, line,
@@ -100,11 +107,11 @@ void open_named_file(Unit &unit, Direction direction, int line) {
   unit.buffer = TransferBuffer{};
   unit.buffer.data = allocate_transfer_buffer();
   unit.end_of_data.reset();
-  unit.state = UnitState::open;
+  unit.open = true;
 }
 
 void open_standard_stream(Unit &unit, int line) {
-  unit.state = UnitState::open;
+  unit.open = true;
   if (unit.standard == StandardStream::output &&
       sys::is_terminal(sys::StdStream::output) &&
       !sys::set_unbuffered(sys::StdStream::output)) {
@@ -148,16 +155,14 @@ void connect_unit(std::int32_t number, std::string_view name_field,
     }
   }
   unit.name = std::move(name);
-  unit.status = status;
   unit.action = Action::read_write;
   unit.first_character_control = false;
   unit.file_status = file_status;
-  unit.last_operation = LastOperation::none;
-  unit.state = UnitState::connected;
+  unit.written = false;
 }
 
 void open_for_transfer(Unit &unit, Direction direction, int line) {
-  if (unit.state != UnitState::open) {
+  if (!unit.open) {
     if (unit.standard != StandardStream::none) {
       open_standard_stream(unit, line);
     } else {
@@ -171,8 +176,8 @@ void open_for_transfer(Unit &unit, Direction direction, int line) {
 
 void disconnect_unit(std::int32_t number, int line) {
   Unit &unit = unit_record(number);
-  if (unit.state == UnitState::open) {
-    if (unit.last_operation == LastOperation::write) {
+  if (unit.open) {
+    if (unit.written) {
       write_out_buffer(unit, line);
       unit.end_of_data = unit.buffer.file_offset;
     }
@@ -196,12 +201,12 @@ void disconnect_unit(std::int32_t number, int line) {
     unit.buffer = TransferBuffer{};
     sys::SysError closed = sys::close_file(handle);
     if (closed) {
-      unit.state = UnitState::disconnected;
+      unit.open = false;
       diag::report_call_failure(diag::FailedCall::close_handle, closed.code,
                                 unit.number, line);
     }
   }
-  unit.state = UnitState::disconnected;
+  unit.open = false;
   unit.name.clear();
 }
 

@@ -13,31 +13,28 @@
 
 namespace rio {
 
-enum class UnitState { not_connected, connected, open, disconnected };
 enum class StandardStream { none, input, output, error };
 // Unknown is resolved to old or new at connect.
 enum class Status { old, new_file, unknown };
 enum class Action { read, write, read_write };
 enum class Direction { input, output };
-enum class LastOperation { none, read, write };
 
 struct Unit {
   std::int32_t number{0};
-  UnitState state{UnitState::not_connected};
+  bool open{false}; // opened by a transfer, until the disconnect
   StandardStream standard{StandardStream::none};
   std::string name; // as connected: without trailing blanks
-  Status status{Status::old};
   Action action{Action::read_write};
   bool first_character_control{false}; // carriage control of console output
-  // The status of the name taken at connect: whether it existed, its owner
-  // permission bits and its size; its kind is that of the file as opened
-  // once it is open.
+  // The status of the name taken at connect: whether it existed and its
+  // owner permission bits; its kind is that of the file as opened once it
+  // is open.
   sys::FileStatus file_status;
   sys::FileHandle handle; // valid while open
   TransferBuffer buffer;
   // Just after the last byte written, once writing has set it.
   std::optional<std::int64_t> end_of_data;
-  LastOperation last_operation{LastOperation::none};
+  bool written{false};      // the last transfer since the connect was a write
   StatementScratch scratch; // lent to the statement in progress
 };
 

@@ -65,13 +65,12 @@ std::int32_t console_unit(Direction direction) {
 
 void close_all_units(int line) {
   for (std::unique_ptr<Unit> &slot : direct_unit_records) {
-    if (slot && slot->state == UnitState::open &&
-        slot->standard == StandardStream::none) {
+    if (slot && slot->open && slot->standard == StandardStream::none) {
       disconnect_unit(slot->number, line);
     }
   }
   for (Unit &unit : other_unit_records) {
-    if (unit.state == UnitState::open) {
+    if (unit.open) {
       disconnect_unit(unit.number, line);
     }
   }

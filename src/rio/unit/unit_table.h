@@ -38,11 +38,10 @@ inline Unit &unit_record(std::int32_t number) {
 inline Statement begin_transfer(std::int32_t number, Direction direction,
                                 int line) {
   Unit &unit = unit_record(number);
-  if (unit.state != UnitState::open || !transfer_permitted(unit, direction)) {
+  if (!unit.open || !transfer_permitted(unit, direction)) {
     open_for_transfer(unit, direction, line);
   }
-  unit.last_operation = direction == Direction::input ? LastOperation::read
-                                                      : LastOperation::write;
+  unit.written = direction == Direction::output;
   Statement statement;
   statement.unit = &unit;
   statement.line = line;

@@ -3,7 +3,6 @@
 #include "sys/console.h"
 
 #include <cerrno>
-#include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,11 +43,6 @@ ReceivedStreams take_standard_streams() {
     const bool received = PV_SYSCALL(fstat)(fd, &info) == 0;
     streams.terminal[fd] = received && PV_SYSCALL(isatty)(fd) == 1;
   }
-  // A closed pipe, or a file grown to the process's file-size limit, makes a
-  // write fail, as on every other system, instead of ending the process
-  // unannounced.
-  std::signal(SIGPIPE, SIG_IGN);
-  std::signal(SIGXFSZ, SIG_IGN);
   return streams;
 }
 
