@@ -46,8 +46,8 @@ using DiagnosticHandler = void (*)(MessageId id, int line,
 // The handler in place until another is installed: writes the message and
 // the location line to standard error and ends the process with the status
 // of the message's level. Enough for a layer that runs on its own; the
-// program installs the full report (ending/report.h) when its main
-// procedure starts.
+// program installs the full report (ending/report.h) at its start, before
+// the main procedure.
 [[noreturn]] void write_message_and_exit(MessageId id, int line,
                                          std::initializer_list<Insert> inserts,
                                          const Echo *echo);

@@ -1,8 +1,9 @@
-// Reporting a diagnostic: the message, its echo lines and the location line
-// on the error unit, then the closing of all units and the exit.
-#include <string>
-
+// The full report of a diagnostic: the message, its echo lines and the
+// location line on the error unit, then the closing of all units and the
+// exit.
 #include "ending/report.h"
+
+#include <string>
 
 #include "diag/message_text.h"
 #include "ending/process_status.h"
