@@ -13,14 +13,14 @@
 #include <string>
 #include <unistd.h>
 
-#include "rio/edit_output.h"
-#include "rio/formatted_io.h"
-#include "rio/free_input.h"
-#include "rio/plain_number.h"
-#include "rio/real_convert.h"
-#include "rio/real_scan.h"
-#include "rio/records.h"
-#include "rio/unit.h"
+#include "rio/edit/edit_output.h"
+#include "rio/edit/formatted_io.h"
+#include "rio/list/free_input.h"
+#include "rio/number/plain_number.h"
+#include "rio/number/real_convert.h"
+#include "rio/number/real_scan.h"
+#include "rio/unit/records.h"
+#include "rio/unit/unit.h"
 
 namespace {
 

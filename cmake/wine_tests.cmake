@@ -81,7 +81,8 @@ pv_wine_test(win32_platform_test)
 # compiled again with every Windows call going through the mock of the
 # system-call seam; the program runs in the test process, once per fault.
 set(pv_mocked_sources)
-foreach(library pv_sys pv_diag pv_rio pv_ending pv_app)
+foreach(library pv_sys pv_diag pv_rio_number pv_rio_unit pv_rio_list
+                pv_rio_edit pv_ending pv_app)
   get_target_property(sources ${library} SOURCES)
   list(APPEND pv_mocked_sources ${sources})
 endforeach()
@@ -118,33 +119,25 @@ ExternalProject_Add(host_case_runner
   INSTALL_COMMAND "")
 set(pv_case_runner ${PROJECT_BINARY_DIR}/host/tests/case_runner)
 set(pv_screen_runner ${PROJECT_BINARY_DIR}/host/tests/console_screen_runner)
-find_program(PV_TMUX tmux REQUIRED)
 
 # End-to-end cases: one test per case directory, as on Linux.
-file(GLOB case_dirs LIST_DIRECTORIES true CONFIGURE_DEPENDS
-     ${CMAKE_CURRENT_SOURCE_DIR}/cases/*/*)
-foreach(dir IN LISTS case_dirs)
-  if(IS_DIRECTORY ${dir})
-    cmake_path(GET dir FILENAME slug)
-    cmake_path(GET dir PARENT_PATH area_dir)
-    cmake_path(GET area_dir FILENAME area)
-    add_test(NAME case/${area}/${slug}
-             COMMAND ${pv_case_runner} --launcher ${PV_WINE}
-                     --binary $<TARGET_FILE:punktvaegten> --case ${dir})
-    # A case on a pseudo-terminal is skipped; the runner says why.
-    set_tests_properties(case/${area}/${slug} PROPERTIES
-                         LABELS case SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
-    pv_wine_test(case/${area}/${slug})
-    # Such a case runs at a Wine console instead, compared on the screen.
-    if(EXISTS ${dir}/tty)
-      add_test(NAME screen/${area}/${slug}
-               COMMAND ${pv_screen_runner} --launcher ${PV_WINE}
-                       --tmux ${PV_TMUX} --binary $<TARGET_FILE:punktvaegten>
-                       --case ${dir})
-      set_tests_properties(screen/${area}/${slug} PROPERTIES
-                           LABELS screen TIMEOUT 300
-                           SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
-      pv_wine_test(screen/${area}/${slug})
-    endif()
+pv_add_case_tests(case_tests ${pv_case_runner} --launcher ${PV_WINE})
+foreach(name IN LISTS case_tests)
+  # A case on a pseudo-terminal is skipped; the runner says why.
+  set_tests_properties(${name} PROPERTIES
+                       SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+  pv_wine_test(${name})
+  # Such a case runs at a Wine console instead, compared on the screen.
+  string(REGEX REPLACE "^case/" "" case_path ${name})
+  set(dir ${PROJECT_SOURCE_DIR}/tests/cases/${case_path})
+  if(EXISTS ${dir}/tty)
+    add_test(NAME screen/${case_path}
+             COMMAND ${pv_screen_runner} --launcher ${PV_WINE}
+                     --tmux ${PV_TMUX} --binary $<TARGET_FILE:punktvaegten>
+                     --case ${dir})
+    set_tests_properties(screen/${case_path} PROPERTIES
+                         LABELS screen TIMEOUT 300
+                         SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+    pv_wine_test(screen/${case_path})
   endif()
 endforeach()

@@ -7,13 +7,12 @@
 #include <string>
 #include <string_view>
 
-#include "app/main_procedure.h"
+#include "app/start_program.h"
 #include "app/variables.h"
 #include "ending/process_status.h"
-#include "rio/records.h"
-#include "rio/unit_table.h"
+#include "rio/unit/records.h"
+#include "rio/unit/unit_table.h"
 #include "sys/console.h"
-#include "sys/process.h"
 #include "syscall_mock.h"
 
 namespace {
@@ -28,11 +27,7 @@ const std::string typed_name = std::string{pv_mock::source_name} + "\n";
 // What the process entry point does.
 [[noreturn]] void run_program() {
   app::Variables variables;
-  sys::prepare_standard_streams();
-  sys::set_floating_point_environment();
-  sys::request_keep_awake();
-  app::fill_undefined(variables);
-  app::main_procedure(variables);
+  app::start_program(variables);
 }
 
 void reset_runtime() {

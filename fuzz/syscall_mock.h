@@ -6,10 +6,9 @@
 // exit becomes an exception that ends one run of the program.
 #pragma once
 
-#include <cstddef>
 #include <string_view>
-#include <sys/stat.h>
-#include <sys/types.h>
+
+#include "sys/posix/syscall_seam_calls.h"
 
 namespace pv_mock {
 
@@ -27,16 +26,5 @@ struct ProcessExit {
 // Starts a run: standard input gives console, the file source_name holds
 // source, and no result file exists. Both views must outlive the run.
 void serve(std::string_view console, std::string_view source);
-
-ssize_t read(int fd, void *data, std::size_t count);
-ssize_t write(int fd, const void *data, std::size_t count);
-int open(const char *path, int flags, mode_t mode = 0);
-int close(int fd);
-int stat(const char *path, struct ::stat *info);
-int fstat(int fd, struct ::stat *info);
-int isatty(int fd);
-int ftruncate(int fd, off_t size);
-int fcntl(int fd, int command, int argument);
-[[noreturn]] void _exit(int status);
 
 } // namespace pv_mock

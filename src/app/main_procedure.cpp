@@ -5,14 +5,15 @@
 #include <bit>
 #include <cfloat>
 #include <cmath>
+#include <limits>
 #include <string_view>
 
 #include "ending/pause_stop.h"
 #include "ending/undefined.h"
-#include "rio/formatted_io.h"
-#include "rio/free_input.h"
-#include "rio/unit.h"
-#include "rio/unit_table.h"
+#include "rio/edit/formatted_io.h"
+#include "rio/list/free_input.h"
+#include "rio/unit/unit.h"
+#include "rio/unit/unit_table.h"
 
 namespace app {
 namespace {
@@ -119,8 +120,11 @@ rio::ItemDescriptor character_item(char (&variable)[N]) {
   return {rio::ItemKind::character, N, variable};
 }
 
-// Every single and double operation rounds to its own precision; none is
-// carried wider.
+// The sums and the editing take every float and double operation rounded on
+// its own to its type: IEEE formats, and no wider intermediate results (a
+// 32-bit Windows build computes with SSE2, not with the x87 unit).
+static_assert(std::numeric_limits<float>::is_iec559);
+static_assert(std::numeric_limits<double>::is_iec559);
 static_assert(FLT_EVAL_METHOD == 0);
 
 // The quotient of two singles, correctly rounded. 0/0 and an infinity over

@@ -28,9 +28,15 @@ constexpr std::string_view stream_error_text =
     "AN \xFFI/O\xFF ERROR WAS DETECTED (\xFF"
     "C\xFF LIBRARY=";
 
+// Room for the insert: a system's message text, the call's name and the
+// error number, with room to spare.
+constexpr std::size_t insert_capacity = 512;
+constexpr std::size_t error_text_capacity = 256;
+constexpr std::size_t error_number_capacity = 32; // ", errno=<int>, "
+
 // Collects the insert of the message, cut at its capacity.
 struct InsertText {
-  char bytes[512];
+  char bytes[insert_capacity];
   std::size_t length{0};
   void append(std::string_view piece) {
     for (char c : piece) {
@@ -53,7 +59,7 @@ void report_call_failure(FailedCall call, int code, std::int32_t unit,
     inserted.append(entry.spelling);
     inserted.append(", ");
   } else {
-    char text[256];
+    char text[error_text_capacity];
     const std::size_t length =
         entry.form == Form::system
             ? sys::system_error_text(code, text, sizeof text)
@@ -71,7 +77,7 @@ void report_call_failure(FailedCall call, int code, std::int32_t unit,
     if (marked) {
       inserted.append("\xFF");
     }
-    char number[32];
+    char number[error_number_capacity];
     const int digits =
         std::snprintf(number, sizeof number, ", errno=%d, ", code);
     inserted.append({number, static_cast<std::size_t>(digits)});

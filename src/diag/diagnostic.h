@@ -18,12 +18,11 @@ enum class MessageId : int {
 
 // One value inserted into a message body.
 struct Insert {
-  enum class Kind { integer, text, unit };
+  enum class Kind { text, unit };
   Kind kind;
-  std::int64_t value; // integer, or the unit number
+  std::int64_t value; // the unit number
   std::string_view text;
 
-  static Insert integer(std::int64_t v) { return {Kind::integer, v, {}}; }
   static Insert of_text(std::string_view t) { return {Kind::text, 0, t}; }
   static Insert unit(std::int32_t number) { return {Kind::unit, number, {}}; }
 };
@@ -38,9 +37,25 @@ struct Echo {
   Lines lines{Lines::record};
 };
 
-// Writes the message and the location line naming the statement line to
-// the error unit, closes all units and ends the process with the status of
-// the message's level.
+// What reports a diagnostic. A handler ends the process and never returns
+// (a test's handler may throw instead).
+using DiagnosticHandler = void (*)(MessageId id, int line,
+                                   std::initializer_list<Insert> inserts,
+                                   const Echo *echo);
+
+// The handler in place until another is installed: writes the message and
+// the location line to standard error and ends the process with the status
+// of the message's level. Enough for a layer that runs on its own; the
+// program installs the full report (ending/report.h) at its start, before
+// the main procedure.
+[[noreturn]] void write_message_and_exit(MessageId id, int line,
+                                         std::initializer_list<Insert> inserts,
+                                         const Echo *echo);
+
+// Makes handler the one that report_diagnostic calls.
+void install_diagnostic_handler(DiagnosticHandler handler);
+
+// Reports the message through the installed handler.
 [[noreturn]] void report_diagnostic(MessageId id, int line,
                                     std::initializer_list<Insert> inserts,
                                     const Echo *echo = nullptr);

@@ -39,9 +39,6 @@ constexpr std::string_view routine_name = "_MAIN__";
 
 void append_insert(std::string &body, const Insert &insert) {
   switch (insert.kind) {
-  case Insert::Kind::integer:
-    body += std::to_string(insert.value);
-    break;
   case Insert::Kind::text:
     body += insert.text;
     break;

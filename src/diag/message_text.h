@@ -15,9 +15,15 @@ struct Control {
   int flags;       // location line, record echo, always print
 };
 
-inline constexpr int flag_location = 0x40;
-inline constexpr int flag_echo = 0x08;
-inline constexpr int flag_always = 0x20;
+// The levels of the catalogue; a reported message ends the process with its
+// level as the exit status.
+inline constexpr int level_w = 4;
+inline constexpr int level_e = 8;
+inline constexpr int level_s = 12;
+
+inline constexpr int flag_location = 0x40; // the location line follows
+inline constexpr int flag_echo = 0x08;     // the input record is echoed
+inline constexpr int flag_always = 0x20;   // printed whatever the limit
 
 Control control_of(MessageId id);
 

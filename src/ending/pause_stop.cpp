@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "ending/process_status.h"
-#include "rio/formatted_io.h"
-#include "rio/records.h"
-#include "rio/unit_table.h"
+#include "rio/edit/formatted_io.h"
+#include "rio/unit/records.h"
+#include "rio/unit/unit_table.h"
 #include "sys/console.h"
 #include "sys/process.h"
 

@@ -1,35 +1,42 @@
-// Reporting a diagnostic: the message, its echo lines and the location line
-// on the error unit, then the closing of all units and the exit.
+// The full report of a diagnostic: the message, its echo lines and the
+// location line on the error unit, then the closing of all units and the
+// exit.
+#include "ending/report.h"
+
 #include <string>
 
-#include "diag/diagnostic.h"
 #include "diag/message_text.h"
 #include "ending/process_status.h"
-#include "rio/records.h"
-#include "rio/unit_table.h"
+#include "rio/unit/records.h"
+#include "rio/unit/unit_table.h"
 #include "sys/process.h"
 
-namespace diag {
+namespace ending {
 
-void report_diagnostic(MessageId id, int line,
-                       std::initializer_list<Insert> inserts,
-                       const Echo *echo) {
+using diag::Control;
+using diag::Echo;
+using diag::Insert;
+using diag::MessageId;
+
+void report_fully(MessageId id, int line, std::initializer_list<Insert> inserts,
+                  const Echo *echo) {
   // Subtle: closing the units at the end may fail in turn; the first
   // diagnostic is the one that counts, so a second one only ends the process.
-  if (!ending::begin_reporting()) {
-    sys::exit_process(ending::exit_status());
+  if (!begin_reporting()) {
+    sys::exit_process(exit_status());
   }
 
-  Control control = control_of(id);
-  ending::raise_exit_status(control.level);
-  bool printed = control.level >= 4 && ((control.flags & flag_always) != 0 ||
-                                        control.print_limit >= 1);
+  Control control = diag::control_of(id);
+  raise_exit_status(control.level);
+  bool printed =
+      control.level >= diag::level_w &&
+      ((control.flags & diag::flag_always) != 0 || control.print_limit >= 1);
   if (printed) {
-    rio::write_error_record(compose_body(id, inserts));
-    if ((control.flags & flag_echo) != 0 && echo != nullptr) {
+    rio::write_error_record(diag::compose_body(id, inserts));
+    if ((control.flags & diag::flag_echo) != 0 && echo != nullptr) {
       bool marked = echo->lines == Echo::Lines::position_record_marker;
       if (marked) {
-        rio::write_error_record(position_line(echo->offset));
+        rio::write_error_record(diag::position_line(echo->offset));
       }
       rio::write_error_record(echo->record);
       // Subtle: a value too long to be kept whole is shown by its front; a
@@ -40,12 +47,14 @@ void report_diagnostic(MessageId id, int line,
         rio::write_error_record(marker);
       }
     }
-    if ((control.flags & flag_location) != 0) {
-      rio::write_error_record(location_line(line));
+    if ((control.flags & diag::flag_location) != 0) {
+      rio::write_error_record(diag::location_line(line));
     }
   }
   rio::close_all_units(line);
-  sys::exit_process(ending::exit_status());
+  sys::exit_process(exit_status());
 }
 
-} // namespace diag
+void install_full_report() { diag::install_diagnostic_handler(report_fully); }
+
+} // namespace ending

@@ -16,7 +16,6 @@ struct FileStatus {
   FileKind kind{FileKind::other};
   bool owner_read{false};  // the owner-read permission bit
   bool owner_write{false}; // the owner-write permission bit
-  std::int64_t size{0};
 };
 
 // A platform error code (0: no error).
@@ -48,9 +47,10 @@ struct CountResult {
 // File status by name; exists is false when the name cannot be queried.
 FileStatus query_file_status(const char *name);
 
-// Creates the file empty (truncating an existing one), permission mode 664,
-// and closes it again. The error is the library's error number; which step
-// failed is told by create_failed_at_close.
+// Creates the file empty (truncating an existing one) and closes it again:
+// on POSIX systems with permission mode 664 (less the umask), on Windows
+// readable and writable. The error is the library's error number;
+// failed_at_close tells which step failed.
 struct CreateResult {
   SysError error;
   bool failed_at_close{false};

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "test_files.h"
+#include "test_text.h"
 
 #include <cerrno>
 #include <chrono>
@@ -40,24 +41,9 @@ bool terminal_through_launcher = false;
 using test_files::read_file;
 using test_files::write_file;
 
-// Shows bytes readably: control and non-ASCII bytes as \xNN, a line break
-// after each LF.
+// Bytes shown readably, a line break after each LF.
 std::string visible(const std::string &bytes) {
-  std::string shown;
-  for (unsigned char c : bytes) {
-    if (c == '\n') {
-      shown += "\\n\n";
-    } else if (c == '\r') {
-      shown += "\\r";
-    } else if (c < 0x20 || c >= 0x7F) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02X", c);
-      shown += hex;
-    } else {
-      shown += static_cast<char>(c);
-    }
-  }
-  return shown;
+  return pv_test::visible(bytes, true);
 }
 
 struct RunResult {

@@ -8,6 +8,7 @@
 
 #include "program_under_test.h"
 #include "test_files.h"
+#include "test_text.h"
 
 #include <fcntl.h>
 #include <filesystem>
@@ -71,10 +72,7 @@ const std::string result_of_valid_source =
     " Tyngdepunkt for emission.\r\n Filnavn:" + test_files::field_of("p.kld") +
     "\r\n x:       500.0\r\n y:       700.0\r\n";
 
-std::string location(int line) {
-  return " Error occurs at or near line " + std::to_string(line) +
-         " of _MAIN__   \r\n";
-}
+using pv_test::location;
 
 // How the program is started.
 struct Start {
@@ -147,8 +145,9 @@ Outcome run_program(const fs::path &work, Start start) {
 class Environment : public testing::Test {
 protected:
   void SetUp() override {
-    char templ[] = "/tmp/pv-environment-XXXXXX";
-    ASSERT_NE(mkdtemp(templ), nullptr);
+    std::string templ =
+        (fs::temp_directory_path() / "pv-environment-XXXXXX").string();
+    ASSERT_NE(mkdtemp(templ.data()), nullptr);
     work_ = templ;
   }
   void TearDown() override { fs::remove_all(work_); }

@@ -1,5 +1,5 @@
 // Exhaustive check of F12.1 editing over all 2^32 single-precision patterns.
-#include "rio/edit_output.h"
+#include "rio/edit/edit_output.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -23,12 +24,13 @@ template <class Call> std::string capture_descriptor(int fd, Call &&call) {
   std::fflush(stdout);
   std::fflush(stderr);
   sys::flush_stream(sys::StdStream::output);
-  char path[] = "/tmp/pv-capture-XXXXXX";
-  int file = ::mkstemp(path);
+  std::string path =
+      (std::filesystem::temp_directory_path() / "pv-capture-XXXXXX").string();
+  int file = ::mkstemp(path.data());
   if (file < 0) {
     std::abort();
   }
-  ::unlink(path);
+  ::unlink(path.c_str());
   int saved = ::dup(fd);
   if (saved < 0 || ::dup2(file, fd) < 0) {
     std::abort();

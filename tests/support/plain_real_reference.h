@@ -11,7 +11,7 @@
 #include <string>
 #include <utility>
 
-#include "rio/real_scan.h"
+#include "rio/number/real_scan.h"
 
 namespace pv_test {
 

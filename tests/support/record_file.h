@@ -1,12 +1,11 @@
-// Test fixture: each test runs in a fresh temporary directory of its own, in
-// which input files are written with exactly the bytes given.
+// Test fixture: each test runs in a fresh temporary directory of its own, the
+// current directory while it runs, in which input files are written with
+// exactly the bytes given (test_files::write_file).
 #pragma once
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <string_view>
 #include <system_error>
 
 #include <gtest/gtest.h>
@@ -17,40 +16,38 @@ class RecordFileTest : public testing::Test {
 protected:
   void SetUp() override {
     std::error_code error;
-    previous_directory = std::filesystem::current_path(error);
+    previous_directory_ = std::filesystem::current_path(error);
     ASSERT_FALSE(error) << error.message();
     std::string pattern =
         (std::filesystem::temp_directory_path(error) / "pv-records-XXXXXX")
             .string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    directory = pattern;
-    std::filesystem::current_path(directory, error);
+    directory_ = pattern;
+    std::filesystem::current_path(directory_, error);
     ASSERT_FALSE(error) << error.message();
   }
 
   void TearDown() override {
     std::error_code ignored;
-    std::filesystem::current_path(previous_directory, ignored);
-    if (!directory.empty()) {
-      std::filesystem::remove_all(directory, ignored);
+    std::filesystem::current_path(previous_directory_, ignored);
+    if (!directory_.empty()) {
+      // A test may have taken the owner's permissions away.
+      std::filesystem::permissions(directory_,
+                                   std::filesystem::perms::owner_all,
+                                   std::filesystem::perm_options::add, ignored);
+      std::filesystem::remove_all(directory_, ignored);
     }
   }
 
-  // Writes the bytes to the file in the current directory, with no
-  // translation of line ends. Subtle: the old file is removed first, as
-  // truncating a file that holds data makes some file systems flush it.
-  static void write_file(const std::string &name, std::string_view bytes) {
-    std::error_code ignored;
-    std::filesystem::remove(name, ignored);
-    std::ofstream out(name, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    ASSERT_TRUE(out.good()) << "cannot write " << name;
+  // The test's directory, and the full name of a file in it.
+  std::string directory_name() const { return directory_.string(); }
+  std::string path(const char *name) const {
+    return (directory_ / name).string();
   }
 
 private:
-  std::filesystem::path previous_directory;
-  std::filesystem::path directory;
+  std::filesystem::path previous_directory_;
+  std::filesystem::path directory_;
 };
 
 } // namespace test_support

@@ -5,8 +5,8 @@
 
 #include <cstddef>
 #include <string_view>
-#include <sys/stat.h>
-#include <sys/types.h>
+
+#include "sys/posix/syscall_seam_calls.h"
 
 namespace pv_mock {
 
@@ -42,18 +42,7 @@ int last_open_flags();
 
 // Subtle: faults armed in order are used in that order, so "short once, then
 // fail forever" is two calls to arm. Faults are plain process state: a death
-// test child inherits the faults armed before it forks.
-
-ssize_t read(int fd, void *data, std::size_t count);
-ssize_t write(int fd, const void *data, std::size_t count);
-int open(const char *path, int flags, mode_t mode = 0);
-int close(int fd);
-int stat(const char *path, struct ::stat *info);
-int fstat(int fd, struct ::stat *info);
-int isatty(int fd);
-int ftruncate(int fd, off_t size);
-int fcntl(int fd, int command, int argument);
-// Ending the process is never faulted: always the real call.
-[[noreturn]] void _exit(int status);
+// test child inherits the faults armed before it forks. Ending the process
+// (_exit) is never faulted: always the real call.
 
 } // namespace pv_mock

@@ -1,9 +1,14 @@
-// Small helpers for tests that work with files in the working directory.
+// Small helpers for tests that work with files.
 #pragma once
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
+#include <system_error>
+
+#include <gtest/gtest.h>
 
 namespace test_files {
 
@@ -14,12 +19,20 @@ inline std::string field_of(const std::string &name) {
   return field;
 }
 
-inline void write_file(const std::string &path, const std::string &bytes) {
+// Writes the bytes to the file, with no translation of line ends. Subtle:
+// the old file is removed first, as truncating a file that holds data makes
+// some file systems flush it.
+inline void write_file(const std::filesystem::path &path,
+                       std::string_view bytes) {
+  std::error_code ignored;
+  std::filesystem::remove(path, ignored);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  ASSERT_TRUE(out.good()) << "cannot write " << path;
 }
 
-inline std::string read_file(const std::string &path) {
+inline std::string read_file(const std::filesystem::path &path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "rio/records.h"
+#include "rio/unit/records.h"
 
 namespace test_support {
 

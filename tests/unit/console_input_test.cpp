@@ -16,25 +16,21 @@
 
 #include "capture.h"
 #include "record_file.h"
-#include "rio/free_input.h"
-#include "rio/records.h"
-#include "rio/unit_table.h"
+#include "rio/list/free_input.h"
+#include "rio/unit/records.h"
+#include "rio/unit/unit_table.h"
+#include "test_files.h"
+#include "test_text.h"
 #include "whole_record.h"
 
 namespace {
 
 constexpr std::size_t input_block = 4096;   // the reader's buffer
 constexpr std::size_t line_capacity = 8191; // a console record's piece
-constexpr int exit_level_s = 12;
+using pv_test::exit_level_s;
 
-// Bytes that show where they were cut: 'a' to 'z' over and over.
-std::string pattern(std::size_t length) {
-  std::string text(length, ' ');
-  for (std::size_t i = 0; i < length; ++i) {
-    text[i] = static_cast<char>('a' + i % 26);
-  }
-  return text;
-}
+using pv_test::pattern;
+using test_files::write_file;
 
 // Each test runs in a directory of its own with standard input served from
 // a file holding exactly the given bytes. Subtle: a read of a regular file

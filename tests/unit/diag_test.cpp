@@ -10,6 +10,8 @@
 
 #include "capture.h"
 #include "diag/diagnostic.h"
+#include "ending/report.h"
+#include "test_text.h"
 
 namespace {
 
@@ -17,9 +19,9 @@ using diag::Insert;
 using diag::MessageId;
 using pv_test::exactly;
 
-constexpr int exit_level_w = 4;
-constexpr int exit_level_e = 8;
-constexpr int exit_level_s = 12;
+using pv_test::exit_level_e;
+using pv_test::exit_level_s;
+using pv_test::exit_level_w;
 
 struct BodyCase {
   MessageId id;
@@ -42,7 +44,7 @@ std::string compose(const BodyCase &c) {
 
 Insert unit(int number) { return Insert::unit(number); }
 Insert text(std::string_view t) { return Insert::of_text(t); }
-const Insert none = Insert::integer(0);
+const Insert none = Insert::of_text("");
 
 TEST(MessageText, EveryBodyAsPrinted) {
   const BodyCase cases[] = {
@@ -257,6 +259,48 @@ TEST(ReportDiagnosticDeathTest, NoEchoWithoutFlag) {
               exactly("A LIST-DIRECTED input data item for a non-character "
                       "list item is a character constant (unit=10).\r\n"
                       " Error occurs at or near line 33 of _MAIN__   \r\n"));
+}
+
+// ---------------------------------------------------------------------------
+// The handler slot: the default in place before the program installs the
+// full report, and a handler of a test's own.
+
+// The default writes the message and the location line, no echo, and ends
+// the process with the status of the message's level.
+TEST(DefaultDiagnosticHandlerDeathTest, MessageAndLocationThenExit) {
+  const diag::Echo echo{"3.0", 1, diag::Echo::Lines::position_record_marker};
+  EXPECT_EXIT(
+      {
+        diag::install_diagnostic_handler(diag::write_message_and_exit);
+        diag::report_diagnostic(MessageId::invalid_decimal_character, 33,
+                                {text("."), unit(10)}, &echo);
+      },
+      ::testing::ExitedWithCode(exit_level_w),
+      exactly("Invalid decimal character . was detected (unit=10).\r\n"
+              " Error occurs at or near line 33 of _MAIN__   \r\n"));
+}
+
+struct Reported {
+  MessageId id;
+  int line;
+};
+
+[[noreturn]] void throw_reported(MessageId id, int line,
+                                 std::initializer_list<Insert>,
+                                 const diag::Echo *) {
+  throw Reported{id, line};
+}
+
+TEST(DiagnosticHandler, InstalledHandlerIsCalled) {
+  diag::install_diagnostic_handler(throw_reported);
+  try {
+    diag::report_diagnostic(MessageId::end_of_file, 27, {unit(5)});
+    ADD_FAILURE() << "report_diagnostic returned";
+  } catch (const Reported &reported) {
+    EXPECT_EQ(reported.id, MessageId::end_of_file);
+    EXPECT_EQ(reported.line, 27);
+  }
+  ending::install_full_report();
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // Tests of F and A editing of output fields.
-#include "rio/edit_output.h"
-#include "rio/fixed_digits.h"
+#include "rio/edit/edit_output.h"
+#include "rio/number/fixed_digits.h"
 
 #include <gtest/gtest.h>
 

@@ -14,11 +14,13 @@
 #include <unistd.h>
 
 #include "capture.h"
-#include "rio/records.h"
-#include "rio/unit.h"
-#include "rio/unit_table.h"
+#include "record_file.h"
+#include "rio/unit/records.h"
+#include "rio/unit/unit.h"
+#include "rio/unit/unit_table.h"
 #include "syscall_mock.h"
 #include "test_files.h"
+#include "test_text.h"
 
 namespace {
 
@@ -27,16 +29,13 @@ using pv_test::exactly;
 
 constexpr std::int32_t source_unit = 10;
 constexpr std::int32_t result_unit = 20;
-constexpr int exit_level_s = 12;
+using pv_test::exit_level_s;
 
 using test_files::field_of;
 using test_files::read_file;
 using test_files::write_file;
 
-std::string location(int line) {
-  return " Error occurs at or near line " + std::to_string(line) +
-         " of _MAIN__   \r\n";
-}
+using pv_test::location;
 
 void put(const rio::Statement &unit, const std::string &record) {
   rio::put_record(unit, record.data(), record.size(), true);
@@ -46,19 +45,16 @@ std::string piece_text(const rio::Piece &piece) {
   return {piece.data, piece.length};
 }
 
-class Faults : public ::testing::Test {
+class Faults : public test_support::RecordFileTest {
 protected:
   void SetUp() override {
     pv_mock::reset();
-    char templ[] = "/tmp/pv-faults-XXXXXX";
-    ASSERT_NE(::mkdtemp(templ), nullptr);
-    dir_ = templ;
+    RecordFileTest::SetUp();
   }
   void TearDown() override {
     pv_mock::reset();
-    std::filesystem::remove_all(dir_);
+    RecordFileTest::TearDown();
   }
-  std::string path(const char *name) const { return dir_ + "/" + name; }
 
   // Unit 20 connected to a new result file, holding two written records.
   rio::Unit &result_with_records(const std::string &result) {
@@ -70,8 +66,6 @@ protected:
     put(unit, " x:       1.5");
     return *unit.unit;
   }
-
-  std::string dir_;
 };
 
 using FaultsDeathTest = Faults;

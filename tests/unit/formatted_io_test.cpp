@@ -2,7 +2,7 @@
 // records a formatted write makes on a file unit (literals, T positioning,
 // slashes, A and F fields), and the records a formatted read without a list
 // consumes.
-#include "rio/formatted_io.h"
+#include "rio/edit/formatted_io.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +15,12 @@
 
 #include "capture.h"
 #include "record_file.h"
-#include "rio/format.h"
-#include "rio/records.h"
-#include "rio/unit.h"
-#include "rio/unit_table.h"
+#include "rio/edit/format.h"
+#include "rio/unit/records.h"
+#include "rio/unit/unit.h"
+#include "rio/unit/unit_table.h"
 #include "test_files.h"
+#include "test_text.h"
 
 namespace {
 
@@ -33,10 +34,11 @@ using rio::slash;
 using rio::tab;
 using test_files::field_of;
 using test_files::read_file;
+using test_files::write_file;
 
 constexpr std::int32_t source_unit = 10;
 constexpr std::int32_t result_unit = 20;
-constexpr int exit_level_s = 12;
+using pv_test::exit_level_s;
 
 // ---------------------------------------------------------------------------
 // The encoded format and the walker.
@@ -243,14 +245,7 @@ TEST_F(FormattedWrite, RecordsOnAFile) {
 // Formatted reads without a list: each record the format reaches is
 // consumed, and nothing is stored.
 
-// Bytes that show where they were cut: 'a' to 'z' over and over.
-std::string pattern(std::size_t length) {
-  std::string text(length, ' ');
-  for (std::size_t i = 0; i < length; ++i) {
-    text[i] = static_cast<char>('a' + i % 26);
-  }
-  return text;
-}
+using pv_test::pattern;
 
 // The next record of the unit, joined from its pieces.
 std::string next_record(int line) {

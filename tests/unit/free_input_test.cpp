@@ -1,7 +1,7 @@
 // Unit tests of free-format input: read statements on unit 10 over a file
 // with exactly the given records, the bytes they store, and the diagnostics
 // of malformed input (exit status and the exact standard-error text).
-#include "rio/free_input.h"
+#include "rio/list/free_input.h"
 
 #include <algorithm>
 #include <array>
@@ -18,12 +18,16 @@
 
 #include <gtest/gtest.h>
 
-#include "../support/record_file.h"
-#include "rio/unit.h"
+#include "record_file.h"
+#include "rio/unit/unit.h"
+#include "test_files.h"
+#include "test_text.h"
 
 namespace {
 
 using namespace std::string_literals;
+using pv_test::exit_level_w;
+using test_files::write_file;
 
 constexpr std::int32_t file_unit = 10;
 constexpr int connect_line = 33;
@@ -123,24 +127,9 @@ Want chars(std::string text) { return {Want::Kind::text, 0, std::move(text)}; }
 
 // The records with their control bytes made visible, cut when long.
 std::string shown(std::string_view bytes) {
-  std::string out;
-  for (char c : bytes.substr(0, 120)) {
-    unsigned char u = static_cast<unsigned char>(c);
-    if (c == '\n') {
-      out += "\\n";
-    } else if (c == '\r') {
-      out += "\\r";
-    } else if (c == '\t') {
-      out += "\\t";
-    } else if (u < 0x20 || u >= 0x7F) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02X", u);
-      out += hex;
-    } else {
-      out += c;
-    }
-  }
-  if (bytes.size() > 120) {
+  constexpr std::size_t shown_length = 120;
+  std::string out = pv_test::visible(bytes.substr(0, shown_length));
+  if (bytes.size() > shown_length) {
     out += "...";
   }
   return out;
@@ -408,12 +397,6 @@ TEST_F(FreeInputDeathTest, JoinsValuesOfRecordsLongerThanTheBuffer) {
   }
 }
 
-// Each value is placed at every offset from 8180 to 8200: after blanks in
-// the same record, or after empty records so that its own record starts
-// there. Among them: the doubled apostrophe split at the buffer end (offset
-// 8188), an apostrophe closing the value as the last byte of the buffer
-// (8181), a repeat count whose asterisk is the last byte (8189, 8190), and
-// a CR LF split by the buffer end.
 // Values found from one block of sixteen bytes at the cursor: blank runs,
 // commas and value ends before, at and after the block's end, and a second
 // comma (a null value) inside and beyond it.
@@ -455,6 +438,12 @@ TEST_F(FreeInputDeathTest, FindsValuesWhereverTheBlockEnds) {
   }
 }
 
+// Each value is placed at every offset from 8180 to 8200: after blanks in
+// the same record, or after empty records so that its own record starts
+// there. Among them: the doubled apostrophe split at the buffer end (offset
+// 8188), an apostrophe closing the value as the last byte of the buffer
+// (8181), a repeat count whose asterisk is the last byte (8189, 8190), and
+// a CR LF split by the buffer end.
 TEST_F(FreeInputDeathTest, JoinsValuesAcrossTheBufferEnd) {
   struct Placed {
     const char *items;
@@ -662,7 +651,7 @@ TEST_F(FreeInputDeathTest, ReportsInvalidCharacterOfRepeatedValue) {
   write_file("in.kld", "2*1.5\n");
   Storage storage = fresh_storage("ri");
   EXPECT_EXIT(
-      run_statements("ri", storage), testing::ExitedWithCode(4),
+      run_statements("ri", storage), testing::ExitedWithCode(exit_level_w),
       "^Invalid decimal character \\. was detected \\(unit=10\\)\\.\r\n");
 }
 

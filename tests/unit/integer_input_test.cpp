@@ -1,5 +1,5 @@
 // Unit tests of the integer conversion of free-format input.
-#include "rio/integer_input.h"
+#include "rio/number/integer_input.h"
 
 #include <cstdint>
 #include <random>

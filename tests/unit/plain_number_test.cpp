@@ -11,10 +11,10 @@
 
 #include <gtest/gtest.h>
 
-#include "rio/integer_input.h"
-#include "rio/plain_number.h"
-#include "rio/real_convert.h"
-#include "rio/real_scan.h"
+#include "rio/number/integer_input.h"
+#include "rio/number/plain_number.h"
+#include "rio/number/real_convert.h"
+#include "rio/number/real_scan.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include "exact_reference.h"
 #include "plain_real_reference.h"
-#include "rio/real_convert.h"
-#include "rio/real_scan.h"
+#include "rio/number/real_convert.h"
+#include "rio/number/real_scan.h"
 
 namespace {
 

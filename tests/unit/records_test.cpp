@@ -1,7 +1,7 @@
 // Tests of record transfer: file records and their line ends, pieces of
 // records longer than the transfer buffer, buffered file output with CR LF,
 // the line control of the console output unit, and the error unit.
-#include "rio/records.h"
+#include "rio/unit/records.h"
 
 #include <gtest/gtest.h>
 
@@ -15,10 +15,12 @@
 #include <vector>
 
 #include "capture.h"
-#include "rio/transfer_buffer.h"
-#include "rio/unit.h"
-#include "rio/unit_table.h"
+#include "record_file.h"
+#include "rio/unit/transfer_buffer.h"
+#include "rio/unit/unit.h"
+#include "rio/unit/unit_table.h"
 #include "test_files.h"
+#include "test_text.h"
 #include "whole_record.h"
 
 namespace {
@@ -31,7 +33,7 @@ using pv_test::exactly;
 constexpr std::int32_t source_unit = 10;
 constexpr std::int32_t result_unit = 20;
 constexpr std::size_t block = rio::transfer_buffer_size;
-constexpr int exit_level_s = 12;
+using pv_test::exit_level_s;
 
 // The diagnostic for the end of the point-source file at line 33.
 const std::string end_of_source =
@@ -42,28 +44,10 @@ using test_files::field_of;
 using test_files::read_file;
 using test_files::write_file;
 
-// Bytes that show where they were cut: 'a' to 'z' over and over.
-std::string pattern(std::size_t length) {
-  std::string text(length, ' ');
-  for (std::size_t i = 0; i < length; ++i) {
-    text[i] = static_cast<char>('a' + i % 26);
-  }
-  return text;
-}
+using pv_test::pattern;
 
 // Each test works in a directory of its own.
-class RecordFiles : public ::testing::Test {
-protected:
-  void SetUp() override {
-    char templ[] = "/tmp/pv-records-XXXXXX";
-    ASSERT_NE(::mkdtemp(templ), nullptr);
-    dir_ = templ;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  std::string path(const char *name) const { return dir_ + "/" + name; }
-
-  std::string dir_;
-};
+using RecordFiles = test_support::RecordFileTest;
 
 using RecordFilesDeathTest = RecordFiles;
 

@@ -1,7 +1,7 @@
 // Tests of units and file connection: the name field of a connect, the
 // status keywords, creation at connect, the directory and permission checks
 // of the first transfer, and the unit table.
-#include "rio/unit.h"
+#include "rio/unit/unit.h"
 
 #include <gtest/gtest.h>
 
@@ -16,10 +16,12 @@
 
 #include "capture.h"
 #include "diag/diagnostic.h"
-#include "rio/file_name.h"
-#include "rio/records.h"
-#include "rio/unit_table.h"
+#include "record_file.h"
+#include "rio/unit/file_name.h"
+#include "rio/unit/records.h"
+#include "rio/unit/unit_table.h"
 #include "test_files.h"
+#include "test_text.h"
 
 namespace {
 
@@ -27,8 +29,8 @@ using pv_test::exactly;
 
 constexpr std::int32_t source_unit = 10;
 constexpr std::int32_t result_unit = 20;
-constexpr int exit_level_e = 8;
-constexpr int exit_level_s = 12;
+using pv_test::exit_level_e;
+using pv_test::exit_level_s;
 
 using test_files::field_of;
 using test_files::read_file;
@@ -106,28 +108,13 @@ TEST(UnitTable, ConsoleUnitsAndRecords) {
     EXPECT_EQ(unit.standard, rio::StandardStream::none);
     EXPECT_EQ(&rio::unit_record(number), &unit);
   }
-  EXPECT_EQ(rio::unit_record(100).state, rio::UnitState::not_connected);
+  EXPECT_FALSE(rio::unit_record(100).open);
 }
 
 // ---------------------------------------------------------------------------
 // Connecting, opening and disconnecting named files.
 
-class Connect : public ::testing::Test {
-protected:
-  void SetUp() override {
-    char templ[] = "/tmp/pv-units-XXXXXX";
-    ASSERT_NE(::mkdtemp(templ), nullptr);
-    dir_ = templ;
-  }
-  void TearDown() override {
-    std::filesystem::permissions(dir_, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add);
-    std::filesystem::remove_all(dir_);
-  }
-  std::string path(const char *name) const { return dir_ + "/" + name; }
-
-  std::string dir_;
-};
+using Connect = test_support::RecordFileTest;
 
 using ConnectDeathTest = Connect;
 
@@ -144,7 +131,7 @@ TEST_F(ConnectDeathTest, StatusOldMissingFile) {
 TEST_F(Connect, StatusUnknownCreatesMissingFileEmpty) {
   const std::string result = path("Punktvaegten.dat");
   rio::connect_unit(result_unit, field_of(result), "unknown", 47);
-  EXPECT_EQ(rio::unit_record(result_unit).state, rio::UnitState::connected);
+  EXPECT_FALSE(rio::unit_record(result_unit).open);
   ASSERT_TRUE(std::filesystem::is_regular_file(result));
   EXPECT_EQ(std::filesystem::file_size(result), 0u);
   const auto perms = std::filesystem::status(result).permissions();
@@ -152,7 +139,7 @@ TEST_F(Connect, StatusUnknownCreatesMissingFileEmpty) {
             std::filesystem::perms::none);
   // Nothing transferred: the disconnect only changes the state.
   rio::disconnect_unit(result_unit, 52);
-  EXPECT_EQ(rio::unit_record(result_unit).state, rio::UnitState::disconnected);
+  EXPECT_FALSE(rio::unit_record(result_unit).open);
   EXPECT_EQ(std::filesystem::file_size(result), 0u);
 }
 
@@ -160,7 +147,6 @@ TEST_F(Connect, StatusUnknownLeavesExistingFileUntilWritten) {
   const std::string result = path("Punktvaegten.dat");
   write_file(result, "old result\r\n");
   rio::connect_unit(result_unit, field_of(result), "unknown", 47);
-  EXPECT_EQ(rio::unit_record(result_unit).status, rio::Status::old);
   EXPECT_EQ(read_file(result), "old result\r\n");
   rio::disconnect_unit(result_unit, 52);
   EXPECT_EQ(read_file(result), "old result\r\n");
@@ -170,12 +156,16 @@ TEST_F(Connect, StatusKeywordIgnoresCaseAndBlanks) {
   const std::string existing = path("punkt.kld");
   write_file(existing, "1\r\n");
   rio::connect_unit(source_unit, field_of(existing), "  Old ", 32);
-  EXPECT_EQ(rio::unit_record(source_unit).status, rio::Status::old);
   rio::disconnect_unit(source_unit, 43);
+  // Taken as old: a missing file is refused, not created.
+  const std::string absent = path("absent.kld");
+  EXPECT_EXIT(rio::connect_unit(source_unit, field_of(absent), "  Old ", 32),
+              ::testing::ExitedWithCode(exit_level_e),
+              "does not match the file status");
+  EXPECT_FALSE(std::filesystem::exists(absent));
 
   const std::string missing = path("new.dat");
   rio::connect_unit(result_unit, field_of(missing), " UnKnOwN  ", 47);
-  EXPECT_EQ(rio::unit_record(result_unit).status, rio::Status::new_file);
   EXPECT_TRUE(std::filesystem::exists(missing));
   rio::disconnect_unit(result_unit, 52);
 }
@@ -308,8 +298,8 @@ TEST_F(Connect, FilesLargerThanFourGiB) {
 TEST_F(Connect, NameWithBackslashDirectoryPart) {
   std::filesystem::create_directory(path("data"));
   write_file(path("data/punkt.kld"), "7\r\n");
-  rio::connect_unit(source_unit, field_of(dir_ + "\\data\\punkt.kld"), "old",
-                    32);
+  rio::connect_unit(
+      source_unit, field_of(directory_name() + "\\data\\punkt.kld"), "old", 32);
   rio::Statement unit =
       rio::begin_transfer(source_unit, rio::Direction::input, 33);
   rio::Piece piece = rio::fetch_record(unit);

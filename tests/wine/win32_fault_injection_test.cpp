@@ -9,14 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "app/main_procedure.h"
+#include "app/start_program.h"
 #include "app/variables.h"
 #include "ending/process_status.h"
-#include "rio/records.h"
-#include "rio/unit_table.h"
+#include "rio/unit/records.h"
+#include "rio/unit/unit_table.h"
 #include "sys/console.h"
 #include "sys/error_text.h"
-#include "sys/process.h"
 #include "test_files.h"
 #include "win32_syscall_mock.h"
 
@@ -181,11 +180,7 @@ protected:
     Outcome outcome;
     try {
       app::Variables variables;
-      sys::prepare_standard_streams();
-      sys::set_floating_point_environment();
-      sys::request_keep_awake();
-      app::fill_undefined(variables);
-      app::main_procedure(variables);
+      app::start_program(variables);
     } catch (const pv_mock::ProcessExit &exit) {
       outcome.status = exit.status;
     }

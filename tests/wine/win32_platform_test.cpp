@@ -131,7 +131,6 @@ TEST_F(Win32Files, StatusByName) {
   EXPECT_EQ(file.kind, sys::FileKind::regular);
   EXPECT_TRUE(file.owner_read);
   EXPECT_TRUE(file.owner_write);
-  EXPECT_EQ(file.size, 5);
 
   EXPECT_EQ(sys::query_file_status("data").kind, sys::FileKind::directory);
   EXPECT_FALSE(sys::query_file_status("mangler.kld").exists);

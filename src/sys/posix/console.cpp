@@ -4,7 +4,6 @@
 #include "sys/console.h"
 
 #include <cerrno>
-#include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -80,11 +79,6 @@ ReceivedStreams take_standard_streams() {
     streams.screen[fd] =
         fd != 0 && streams.terminal[fd] && terminal_shows_utf8();
   }
-  // A closed pipe, or a file grown to the process's file-size limit, makes a
-  // write fail, as on every other system, instead of ending the process
-  // unannounced.
-  std::signal(SIGPIPE, SIG_IGN);
-  std::signal(SIGXFSZ, SIG_IGN);
   return streams;
 }
 

@@ -54,8 +54,7 @@ FileStatus query_file_status(const char *name) {
     return {};
   }
   return {true, kind_of_mode(info.st_mode), (info.st_mode & S_IRUSR) != 0,
-          (info.st_mode & S_IWUSR) != 0,
-          static_cast<std::int64_t>(info.st_size)};
+          (info.st_mode & S_IWUSR) != 0};
 }
 
 CreateResult create_empty_file(const char *name) {

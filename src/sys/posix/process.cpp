@@ -2,12 +2,18 @@
 #include "sys/process.h"
 
 #include <cfenv>
+#include <csignal>
 #include <unistd.h>
 
 #include "sys/console.h"
 #include "syscall.h"
 
 namespace sys {
+
+void set_signal_dispositions() {
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
+}
 
 void set_floating_point_environment() {
   std::fesetround(FE_TONEAREST);

@@ -37,11 +37,8 @@ FileStatus query_file_status(const char *name) {
       (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
   // Every file can be read; the read-only attribute is what refuses writing.
   const bool read_only = (data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
-  const std::int64_t size = static_cast<std::int64_t>(
-      (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) |
-      data.nFileSizeLow);
   return {true, directory ? FileKind::directory : FileKind::regular, true,
-          !read_only, size};
+          !read_only};
 }
 
 // Subtle: the connect creates a missing file through the C runtime, as its

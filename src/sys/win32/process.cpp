@@ -2,20 +2,16 @@
 #include "sys/process.h"
 
 #include <cfenv>
-#include <cfloat>
-#include <limits>
 
 #include "sys/console.h"
 #include "syscall.h"
 
 namespace sys {
 
-// The sums and the editing take every float and double operation rounded on
-// its own to its type: IEEE formats, and no wider intermediate results (a
-// 32-bit build computes with SSE2, not with the x87 unit).
-static_assert(std::numeric_limits<float>::is_iec559);
-static_assert(std::numeric_limits<double>::is_iec559);
-static_assert(FLT_EVAL_METHOD == 0);
+void set_signal_dispositions() {
+  // Nothing to set: a failing write is reported to the caller, never
+  // raised as a signal.
+}
 
 // Subtle: the 32-bit program still converts a 64-bit integer to double on
 // the x87 unit (an exact load, then one rounding to double); the rounding

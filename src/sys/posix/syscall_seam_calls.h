@@ -1,0 +1,24 @@
+// The system calls of the POSIX back end that go through the PV_SYSCALL
+// seam, declared once for every mock that serves them (the fault-injection
+// tests', the fuzzing harness's). A mock's own header includes this one and
+// adds what it offers beside the calls.
+#pragma once
+
+#include <cstddef>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+namespace pv_mock {
+
+ssize_t read(int fd, void *data, std::size_t count);
+ssize_t write(int fd, const void *data, std::size_t count);
+int open(const char *path, int flags, mode_t mode = 0);
+int close(int fd);
+int stat(const char *path, struct ::stat *info);
+int fstat(int fd, struct ::stat *info);
+int isatty(int fd);
+int ftruncate(int fd, off_t size);
+int fcntl(int fd, int command, int argument);
+[[noreturn]] void _exit(int status);
+
+} // namespace pv_mock
