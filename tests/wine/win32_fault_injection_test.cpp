@@ -17,10 +17,12 @@
 #include "sys/console.h"
 #include "sys/error_text.h"
 #include "test_files.h"
+#include "test_text.h"
 #include "win32_syscall_mock.h"
 
 namespace {
 
+using pv_test::location;
 using test_files::field_of;
 using test_files::read_file;
 using test_files::write_file;
@@ -68,11 +70,6 @@ const std::string result_of_valid_source =
 
 // A result file from an earlier run, longer than a new one.
 const std::string old_result = std::string(300, 'z') + "\r\n";
-
-std::string location(int line) {
-  return " Error occurs at or near line " + std::to_string(line) +
-         " of _MAIN__   \r\n";
-}
 
 // The system's messages for the codes the faults give, as Windows words
 // them in United States English (Wine words some differently).
