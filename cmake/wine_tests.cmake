@@ -70,6 +70,7 @@ pv_wine_test(screen_text_test)
 # program beside itself.
 add_executable(win32_platform_test wine/win32_platform_test.cpp)
 target_link_libraries(win32_platform_test PRIVATE pv_sys gtest_main)
+target_include_directories(win32_platform_test PRIVATE support)
 set_target_properties(win32_platform_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY
                                                      ${PROJECT_BINARY_DIR})
 add_dependencies(win32_platform_test punktvaegten)
