@@ -5,20 +5,7 @@
 # the terminal cases also at a Wine console in tmux, compared on the screen.
 # Included by tests/CMakeLists.txt.
 
-set(PV_GOOGLETEST_SOURCE /usr/src/googletest
-    CACHE PATH "GoogleTest sources, compiled for Windows with the program")
-if(NOT EXISTS ${PV_GOOGLETEST_SOURCE}/CMakeLists.txt)
-  message(FATAL_ERROR "The Windows tests need the GoogleTest sources in "
-                      "${PV_GOOGLETEST_SOURCE} (Debian package googletest).")
-endif()
-set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
-set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-# GoogleTest uses Windows threads and mutexes of its own on Windows.
-set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
-add_subdirectory(${PV_GOOGLETEST_SOURCE} googletest EXCLUDE_FROM_ALL)
-# Not our code: its warnings are not ours to fix.
-target_compile_options(gtest PRIVATE -w)
-target_compile_options(gtest_main PRIVATE -w)
+include(${PROJECT_SOURCE_DIR}/cmake/googletest_sources.cmake)
 
 find_program(PV_WINE wine REQUIRED)
 
@@ -107,17 +94,8 @@ add_test(NAME console_device
                  ${PV_WINE} $<TARGET_FILE:punktvaegten>)
 pv_wine_test(console_device)
 
-# The case runners are Linux programs: the project is configured a second
-# time for the host, and only the runners are built there.
-include(ExternalProject)
-ExternalProject_Add(host_case_runner
-  SOURCE_DIR ${PROJECT_SOURCE_DIR}
-  BINARY_DIR ${PROJECT_BINARY_DIR}/host
-  CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release
-  BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target case_runner
-                console_screen_runner
-  BUILD_ALWAYS ON
-  INSTALL_COMMAND "")
+include(${PROJECT_SOURCE_DIR}/cmake/host_case_runners.cmake)
+pv_build_host_case_runners(case_runner console_screen_runner)
 set(pv_case_runner ${PROJECT_BINARY_DIR}/host/tests/case_runner)
 set(pv_screen_runner ${PROJECT_BINARY_DIR}/host/tests/console_screen_runner)
 
