@@ -68,13 +68,8 @@ pv_wine_test(win32_platform_test)
 # Fault injection: the platform layer, the runtime and the main procedure
 # compiled again with every Windows call going through the mock of the
 # system-call seam; the program runs in the test process, once per fault.
-set(pv_mocked_sources)
-foreach(library pv_sys pv_diag pv_rio_number pv_rio_unit pv_rio_list
-                pv_rio_edit pv_ending pv_app)
-  get_target_property(sources ${library} SOURCES)
-  list(APPEND pv_mocked_sources ${sources})
-endforeach()
-list(TRANSFORM pv_mocked_sources PREPEND ${PROJECT_SOURCE_DIR}/src/)
+pv_library_sources(pv_mocked_sources pv_sys pv_diag pv_rio_number pv_rio_unit
+                   pv_rio_list pv_rio_edit pv_ending pv_app)
 add_executable(win32_fault_injection_test wine/win32_fault_injection_test.cpp
                support/win32_syscall_mock.cpp ${pv_mocked_sources})
 target_compile_definitions(win32_fault_injection_test PRIVATE PV_SYSCALL_MOCK)
