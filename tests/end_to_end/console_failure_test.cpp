@@ -18,8 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using pv_test::output_unwritten;
-using pv_test::valid_source;
+using namespace program_texts;
 using test_files::read_file;
 using test_files::write_file;
 

@@ -8,7 +8,7 @@
 #include "test_files.h"
 #include "test_text.h"
 
-namespace pv_test {
+namespace program_texts {
 
 // A point-source file with one source at (500, 700), and one whose count
 // cannot be read.
@@ -58,15 +58,16 @@ inline const std::string result_of_valid_source =
 // name cannot be read from standard input, the count in the failing source
 // cannot be read, standard output cannot be written.
 inline const std::string name_unreadable =
-    "An I/O error was detected (C library=fgets, unit= 5).\r\n" + location(27);
+    "An I/O error was detected (C library=fgets, unit= 5).\r\n" +
+    pv_test::location(27);
 inline const std::string count_unreadable =
     "Invalid decimal character x was detected (unit=10).\r\n"
     "(the relative position causing an error in a record = 1 )\r\n"
     "5x kilder\r\n"
     " ?\r\n" +
-    location(33);
+    pv_test::location(33);
 inline const std::string output_unwritten =
     pause_text + "An I/O error was detected (C library=fwrite, unit= 6).\r\n" +
-    location(61);
+    pv_test::location(61);
 
-} // namespace pv_test
+} // namespace program_texts

@@ -24,17 +24,8 @@
 
 namespace {
 
-using pv_test::banner_and_prompt;
-using pv_test::count_unreadable;
-using pv_test::failing_source;
-using pv_test::full_output;
+using namespace program_texts;
 using pv_test::location;
-using pv_test::name_unreadable;
-using pv_test::output_unwritten;
-using pv_test::pause_text;
-using pv_test::prompt_only;
-using pv_test::result_of_valid_source;
-using pv_test::valid_source;
 using test_files::read_file;
 using test_files::write_file;
 
