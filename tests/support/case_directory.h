@@ -55,8 +55,8 @@ inline TtySetup read_tty_setup(const fs::path &file) {
 }
 
 // A fresh scratch directory for the case under the temporary directory,
-// named after prefix, this process and the case, with an empty working
-// directory scratch/work, into which the case's files/ are copied.
+// named after prefix, this process and the case; in it the working
+// directory scratch/work, holding a copy of the case's files/.
 inline fs::path stage_case(const std::string &prefix, const fs::path &dir) {
   const fs::path scratch =
       fs::temp_directory_path() /
