@@ -11,30 +11,10 @@ if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
                       "(set by the toolchain file).")
 endif()
 
-set(PV_GOOGLETEST_SOURCE /usr/src/googletest
-    CACHE PATH "GoogleTest sources, compiled with the program")
-if(NOT EXISTS ${PV_GOOGLETEST_SOURCE}/CMakeLists.txt)
-  message(FATAL_ERROR "The tests of a cross build need the GoogleTest sources "
-                      "in ${PV_GOOGLETEST_SOURCE} (Debian package googletest).")
-endif()
-set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
-set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-add_subdirectory(${PV_GOOGLETEST_SOURCE} googletest EXCLUDE_FROM_ALL)
-# Not our code: its warnings are not ours to fix.
-target_compile_options(gtest PRIVATE -w)
-target_compile_options(gtest_main PRIVATE -w)
-# The sources define GTest::gtest and GTest::gtest_main, as the installed
-# package does.
+include(${PROJECT_SOURCE_DIR}/cmake/googletest_sources.cmake)
 
-# The case runner, configured and built for the host.
-include(ExternalProject)
-ExternalProject_Add(host_case_runner
-  SOURCE_DIR ${PROJECT_SOURCE_DIR}
-  BINARY_DIR ${PROJECT_BINARY_DIR}/host
-  CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release
-  BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target case_runner
-  BUILD_ALWAYS ON
-  INSTALL_COMMAND "")
+include(${PROJECT_SOURCE_DIR}/cmake/host_case_runners.cmake)
+pv_build_host_case_runners(case_runner)
 # Subtle: the emulator passes the terminal through untouched, so the cases
 # on a pseudo-terminal run too.
 set(pv_case_runner_command

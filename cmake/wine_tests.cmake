@@ -5,20 +5,7 @@
 # the terminal cases also at a Wine console in tmux, compared on the screen.
 # Included by tests/CMakeLists.txt.
 
-set(PV_GOOGLETEST_SOURCE /usr/src/googletest
-    CACHE PATH "GoogleTest sources, compiled for Windows with the program")
-if(NOT EXISTS ${PV_GOOGLETEST_SOURCE}/CMakeLists.txt)
-  message(FATAL_ERROR "The Windows tests need the GoogleTest sources in "
-                      "${PV_GOOGLETEST_SOURCE} (Debian package googletest).")
-endif()
-set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
-set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-# GoogleTest uses Windows threads and mutexes of its own on Windows.
-set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
-add_subdirectory(${PV_GOOGLETEST_SOURCE} googletest EXCLUDE_FROM_ALL)
-# Not our code: its warnings are not ours to fix.
-target_compile_options(gtest PRIVATE -w)
-target_compile_options(gtest_main PRIVATE -w)
+include(${PROJECT_SOURCE_DIR}/cmake/googletest_sources.cmake)
 
 find_program(PV_WINE wine REQUIRED)
 
@@ -70,6 +57,7 @@ pv_wine_test(screen_text_test)
 # program beside itself.
 add_executable(win32_platform_test wine/win32_platform_test.cpp)
 target_link_libraries(win32_platform_test PRIVATE pv_sys gtest_main)
+target_include_directories(win32_platform_test PRIVATE support)
 set_target_properties(win32_platform_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY
                                                      ${PROJECT_BINARY_DIR})
 add_dependencies(win32_platform_test punktvaegten)
@@ -80,13 +68,8 @@ pv_wine_test(win32_platform_test)
 # Fault injection: the platform layer, the runtime and the main procedure
 # compiled again with every Windows call going through the mock of the
 # system-call seam; the program runs in the test process, once per fault.
-set(pv_mocked_sources)
-foreach(library pv_sys pv_diag pv_rio_number pv_rio_unit pv_rio_list
-                pv_rio_edit pv_ending pv_app)
-  get_target_property(sources ${library} SOURCES)
-  list(APPEND pv_mocked_sources ${sources})
-endforeach()
-list(TRANSFORM pv_mocked_sources PREPEND ${PROJECT_SOURCE_DIR}/src/)
+pv_library_sources(pv_mocked_sources pv_sys pv_diag pv_rio_number pv_rio_unit
+                   pv_rio_list pv_rio_edit pv_ending pv_app)
 add_executable(win32_fault_injection_test wine/win32_fault_injection_test.cpp
                support/win32_syscall_mock.cpp ${pv_mocked_sources})
 target_compile_definitions(win32_fault_injection_test PRIVATE PV_SYSCALL_MOCK)
@@ -106,17 +89,8 @@ add_test(NAME console_device
                  ${PV_WINE} $<TARGET_FILE:punktvaegten>)
 pv_wine_test(console_device)
 
-# The case runners are Linux programs: the project is configured a second
-# time for the host, and only the runners are built there.
-include(ExternalProject)
-ExternalProject_Add(host_case_runner
-  SOURCE_DIR ${PROJECT_SOURCE_DIR}
-  BINARY_DIR ${PROJECT_BINARY_DIR}/host
-  CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release
-  BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target case_runner
-                console_screen_runner
-  BUILD_ALWAYS ON
-  INSTALL_COMMAND "")
+include(${PROJECT_SOURCE_DIR}/cmake/host_case_runners.cmake)
+pv_build_host_case_runners(case_runner console_screen_runner)
 set(pv_case_runner ${PROJECT_BINARY_DIR}/host/tests/case_runner)
 set(pv_screen_runner ${PROJECT_BINARY_DIR}/host/tests/console_screen_runner)
 

@@ -9,8 +9,8 @@
 // launcher hands the terminal to the program untouched (an emulator does).
 #include <gtest/gtest.h>
 
+#include "case_directory.h"
 #include "test_files.h"
-#include "test_text.h"
 
 #include <cerrno>
 #include <chrono>
@@ -38,38 +38,16 @@ std::string binary_path;
 std::string launcher; // empty: the program is started directly
 bool terminal_through_launcher = false;
 
+using pv_test::expect_bytes;
+using pv_test::TtySetup;
 using test_files::read_file;
 using test_files::write_file;
-
-// Bytes shown readably, a line break after each LF.
-std::string visible(const std::string &bytes) {
-  return pv_test::visible(bytes, true);
-}
 
 struct RunResult {
   std::string out;
   std::string err;
   int status{-1};
 };
-
-// Which standard streams a case puts on the pseudo-terminal.
-struct TtySetup {
-  bool input{false};
-  bool output{false};
-  bool error{false};
-};
-
-TtySetup read_tty_setup(const fs::path &file) {
-  TtySetup setup;
-  std::istringstream words(read_file(file));
-  std::string word;
-  while (words >> word) {
-    setup.input |= word == "stdin";
-    setup.output |= word == "stdout";
-    setup.error |= word == "stderr";
-  }
-  return setup;
-}
 
 // The locale of a run: the lines NAME=value of the case's env file, or
 // LANG=C when it has none.
@@ -243,13 +221,6 @@ RunResult run_on_terminal(const fs::path &scratch, const fs::path &work,
   return result;
 }
 
-void stage(const fs::path &from, const fs::path &to) {
-  if (!fs::exists(from)) {
-    return;
-  }
-  fs::copy(from, to, fs::copy_options::recursive);
-}
-
 void apply_modes(const fs::path &modes, const fs::path &work) {
   std::istringstream lines(read_file(modes));
   std::string mode;
@@ -260,13 +231,6 @@ void apply_modes(const fs::path &modes, const fs::path &work) {
   }
 }
 
-void expect_bytes(const std::string &what, const std::string &expected,
-                  const std::string &actual) {
-  EXPECT_TRUE(expected == actual) << what << " differs.\n--- expected\n"
-                                  << visible(expected) << "\n--- actual\n"
-                                  << visible(actual);
-}
-
 void run_case(const fs::path &dir) {
   if (!launcher.empty() && !terminal_through_launcher &&
       fs::exists(dir / "tty")) {
@@ -274,27 +238,20 @@ void run_case(const fs::path &dir) {
                     "console, which redraws the program's text with escape "
                     "sequences; console_screen_runner compares its screen";
   }
-  fs::path scratch =
-      fs::temp_directory_path() /
-      ("pv-case-" + std::to_string(getpid()) + "-" +
-       dir.parent_path().filename().string() + "-" + dir.filename().string());
-  fs::remove_all(scratch);
-  fs::path work = scratch / "work";
-  fs::create_directories(work);
-  stage(dir / "files", work);
+  const fs::path scratch = pv_test::stage_case("pv-case-", dir);
+  const fs::path work = scratch / "work";
   if (fs::exists(dir / "modes")) {
     apply_modes(dir / "modes", work);
   }
-  std::string input =
-      fs::exists(dir / "stdin") ? read_file(dir / "stdin") : std::string{};
+  const std::string input = pv_test::case_file(dir, "stdin");
   std::vector<std::string> locale = read_locale(dir / "env");
-  RunResult result = fs::exists(dir / "tty")
-                         ? run_on_terminal(scratch, work, input,
-                                           read_tty_setup(dir / "tty"), locale)
-                         : run_plain(scratch, work, input, locale);
+  RunResult result =
+      fs::exists(dir / "tty")
+          ? run_on_terminal(scratch, work, input,
+                            pv_test::read_tty_setup(dir / "tty"), locale)
+          : run_plain(scratch, work, input, locale);
 
-  if (const char *update = std::getenv("PV_UPDATE_CASES");
-      update != nullptr && std::string{update} == "1") {
+  if (pv_test::updating_cases()) {
     auto rewrite = [&dir](const char *name, const std::string &bytes,
                           bool keep_empty) {
       if (bytes.empty() && !keep_empty) {
@@ -310,55 +267,14 @@ void run_case(const fs::path &dir) {
             false);
   }
 
-  std::string expected_status =
-      fs::exists(dir / "status") ? read_file(dir / "status") : "0\n";
-  EXPECT_EQ(std::stoi(expected_status), result.status) << "exit status";
-  expect_bytes("standard output",
-               fs::exists(dir / "expout") ? read_file(dir / "expout") : "",
+  EXPECT_EQ(std::stoi(pv_test::case_file(dir, "status", "0\n")), result.status)
+      << "exit status";
+  expect_bytes("standard output", pv_test::case_file(dir, "expout"),
                result.out);
-  expect_bytes("standard error",
-               fs::exists(dir / "experr") ? read_file(dir / "experr") : "",
-               result.err);
-  if (fs::exists(dir / "expfiles")) {
-    for (const auto &entry :
-         fs::recursive_directory_iterator(dir / "expfiles")) {
-      fs::path relative = fs::relative(entry.path(), dir / "expfiles");
-      fs::path actual = work / relative;
-      if (entry.is_directory()) {
-        EXPECT_TRUE(fs::is_directory(actual)) << relative << " is no directory";
-        continue;
-      }
-      ASSERT_TRUE(fs::is_regular_file(actual)) << relative << " is missing";
-      expect_bytes(relative.string(), read_file(entry.path()),
-                   read_file(actual));
-    }
-  }
-  if (fs::exists(dir / "absent")) {
-    std::istringstream names(read_file(dir / "absent"));
-    std::string name;
-    while (std::getline(names, name)) {
-      if (!name.empty()) {
-        EXPECT_FALSE(fs::exists(work / name)) << name << " must not exist";
-      }
-    }
-  }
-  // Read-only files must be writable again before they can be removed.
-  for (const auto &entry : fs::recursive_directory_iterator(scratch)) {
-    std::error_code ignored;
-    fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add,
-                    ignored);
-  }
-  fs::remove_all(scratch);
+  expect_bytes("standard error", pv_test::case_file(dir, "experr"), result.err);
+  pv_test::expect_files(dir, work);
+  pv_test::remove_scratch(scratch);
 }
-
-class CaseTest : public testing::Test {
-public:
-  explicit CaseTest(fs::path dir) : dir_(std::move(dir)) {}
-  void TestBody() override { run_case(dir_); }
-
-private:
-  fs::path dir_;
-};
 
 } // namespace
 
@@ -381,12 +297,6 @@ int main(int argc, char **argv) {
       cases.emplace_back(fs::absolute(argv[++i]));
     }
   }
-  for (const fs::path &dir : cases) {
-    std::string area = dir.parent_path().filename().string();
-    std::string slug = dir.filename().string();
-    testing::RegisterTest(
-        area.c_str(), slug.c_str(), nullptr, nullptr, __FILE__, __LINE__,
-        [dir]() -> testing::Test * { return new CaseTest(dir); });
-  }
+  pv_test::register_cases(cases, run_case);
   return RUN_ALL_TESTS();
 }

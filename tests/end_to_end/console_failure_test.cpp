@@ -4,6 +4,7 @@
 // success.
 #include <gtest/gtest.h>
 
+#include "program_texts.h"
 #include "program_under_test.h"
 #include "test_files.h"
 
@@ -17,25 +18,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using namespace program_texts;
 using test_files::read_file;
 using test_files::write_file;
 
 std::string binary_path;
-
-constexpr char source_file[] = "1\r\nh\r\nh\r\nh\r\nh\r\nh\r\n"
-                               "1 'A' 500.0 700.0\r\n2.0\r\n1\r\n";
-
-constexpr char expected_error[] =
-    "\r\nPress Enter to Continue.\r\n"
-    "An I/O error was detected (C library=fwrite, unit= 6).\r\n"
-    " Error occurs at or near line 61 of _MAIN__   \r\n";
 
 enum class Output { full_device, closed_pipe };
 
 // Runs the program in work with the name on standard input; returns its exit
 // status (or -1 for a signal) and leaves standard error in work/err.
 int run_with_output(const fs::path &work, Output output) {
-  write_file(work / "punkt.kld", source_file);
+  write_file(work / "punkt.kld", valid_source);
   write_file(work / "in", "punkt.kld\n");
   int pipe_ends[2] = {-1, -1};
   if (output == Output::closed_pipe) {
@@ -69,7 +63,7 @@ TEST_P(ConsoleFailure, IsReportedAtTheStop) {
   fs::remove_all(work);
   fs::create_directories(work);
   EXPECT_EQ(run_with_output(work, GetParam()), 12);
-  EXPECT_EQ(read_file(work / "err"), expected_error);
+  EXPECT_EQ(read_file(work / "err"), output_unwritten);
   // The result file was written before the console output failed.
   EXPECT_EQ(read_file(work / "Punktvaegten.dat").size(), 173U);
   fs::remove_all(work);

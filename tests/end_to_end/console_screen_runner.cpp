@@ -15,6 +15,7 @@
 // with Danish letters is echoed in the ANSI code page) are in expwinfiles/.
 #include <gtest/gtest.h>
 
+#include "case_directory.h"
 #include "test_files.h"
 
 #include <chrono>
@@ -179,24 +180,6 @@ std::string windows_path(const fs::path &path) {
   return name;
 }
 
-struct TtySetup {
-  bool input{false};
-  bool output{false};
-  bool error{false};
-};
-
-TtySetup read_tty_setup(const fs::path &file) {
-  TtySetup setup;
-  std::istringstream words(read_file(file));
-  std::string word;
-  while (words >> word) {
-    setup.input |= word == "stdin";
-    setup.output |= word == "stdout";
-    setup.error |= word == "stderr";
-  }
-  return setup;
-}
-
 // The screens of expscreen, each under its mark: one before each line
 // typed, the last at the end.
 constexpr const char *screen_mark = "--- screen ";
@@ -286,49 +269,12 @@ void expect_text(const std::string &what, const std::string &expected,
                                   << actual;
 }
 
-void stage(const fs::path &from, const fs::path &to) {
-  if (fs::exists(from)) {
-    fs::copy(from, to, fs::copy_options::recursive);
-  }
-}
-
-void compare_files(const fs::path &expected_dir, const fs::path &work,
-                   const fs::path &override_dir) {
-  if (!fs::exists(expected_dir)) {
-    return;
-  }
-  for (const auto &entry : fs::recursive_directory_iterator(expected_dir)) {
-    const fs::path relative = fs::relative(entry.path(), expected_dir);
-    const fs::path actual = work / relative;
-    if (entry.is_directory()) {
-      EXPECT_TRUE(fs::is_directory(actual)) << relative << " is no directory";
-      continue;
-    }
-    const fs::path expected = fs::exists(override_dir / relative)
-                                  ? override_dir / relative
-                                  : entry.path();
-    ASSERT_TRUE(fs::is_regular_file(actual)) << relative << " is missing";
-    EXPECT_TRUE(read_file(expected) == read_file(actual))
-        << relative << " differs";
-  }
-}
-
 void run_case(const fs::path &dir) {
-  const bool update = [] {
-    const char *value = std::getenv("PV_UPDATE_CASES");
-    return value != nullptr && std::string{value} == "1";
-  }();
-  const fs::path scratch =
-      fs::temp_directory_path() /
-      ("pv-screen-" + std::to_string(getpid()) + "-" +
-       dir.parent_path().filename().string() + "-" + dir.filename().string());
-  fs::remove_all(scratch);
+  const bool update = pv_test::updating_cases();
+  const fs::path scratch = pv_test::stage_case("pv-screen-", dir);
   const fs::path work = scratch / "work";
-  fs::create_directories(work);
-  stage(dir / "files", work);
-  const std::string input =
-      fs::exists(dir / "stdin") ? read_file(dir / "stdin") : std::string{};
-  const TtySetup tty = read_tty_setup(dir / "tty");
+  const std::string input = pv_test::case_file(dir, "stdin");
+  const pv_test::TtySetup tty = pv_test::read_tty_setup(dir / "tty");
 
   // The command line a person types, with the case's redirections; the
   // redirected streams' files lie beside the working directory.
@@ -407,7 +353,7 @@ void run_case(const fs::path &dir) {
         if (update) {
           write_file(dir / "expscreen", recorded);
         }
-        fs::remove_all(scratch);
+        pv_test::remove_scratch(scratch);
         GTEST_SKIP() << no_end_of_input;
       }
       type_line(lines[i].text, lines[i].ends_with_enter);
@@ -427,42 +373,21 @@ void run_case(const fs::path &dir) {
     expect_text("the screen at the end", screens.back().text, final_screen);
   }
 
-  const std::string expected_status =
-      fs::exists(dir / "status") ? read_file(dir / "status") : "0\n";
+  const std::string expected_status = pv_test::case_file(dir, "status", "0\n");
   EXPECT_NE(final_screen.find("\nexit status " + expected_status),
             std::string::npos)
       << "exit status: expected " << expected_status;
   if (!tty.output) {
-    expect_text("standard output",
-                fs::exists(dir / "expout") ? read_file(dir / "expout") : "",
-                read_file(scratch / "out"));
+    pv_test::expect_bytes("standard output", pv_test::case_file(dir, "expout"),
+                          read_file(scratch / "out"));
   }
   if (!tty.error) {
-    expect_text("standard error",
-                fs::exists(dir / "experr") ? read_file(dir / "experr") : "",
-                read_file(scratch / "err"));
+    pv_test::expect_bytes("standard error", pv_test::case_file(dir, "experr"),
+                          read_file(scratch / "err"));
   }
-  compare_files(dir / "expfiles", work, dir / "expwinfiles");
-  if (fs::exists(dir / "absent")) {
-    std::istringstream names(read_file(dir / "absent"));
-    std::string name;
-    while (std::getline(names, name)) {
-      if (!name.empty()) {
-        EXPECT_FALSE(fs::exists(work / name)) << name << " must not exist";
-      }
-    }
-  }
-  fs::remove_all(scratch);
+  pv_test::expect_files(dir, work, dir / "expwinfiles");
+  pv_test::remove_scratch(scratch);
 }
-
-class ScreenTest : public testing::Test {
-public:
-  explicit ScreenTest(fs::path dir) : dir_(std::move(dir)) {}
-  void TestBody() override { run_case(dir_); }
-
-private:
-  fs::path dir_;
-};
 
 } // namespace
 
@@ -484,13 +409,7 @@ int main(int argc, char **argv) {
     }
   }
   socket_name = "pv-screen-" + std::to_string(getpid());
-  for (const fs::path &dir : cases) {
-    std::string area = dir.parent_path().filename().string();
-    std::string slug = dir.filename().string();
-    testing::RegisterTest(
-        area.c_str(), slug.c_str(), nullptr, nullptr, __FILE__, __LINE__,
-        [dir]() -> testing::Test * { return new ScreenTest(dir); });
-  }
+  pv_test::register_cases(cases, run_case);
   const int result = RUN_ALL_TESTS();
   run(tmux({"kill-server"}));
   return result;

@@ -6,6 +6,7 @@
 // must not touch as they were.
 #include <gtest/gtest.h>
 
+#include "program_texts.h"
 #include "program_under_test.h"
 #include "test_files.h"
 #include "test_text.h"
@@ -33,45 +34,7 @@ std::string binary_path;
 // after this long and fails its test instead of holding up the suite.
 constexpr unsigned hang_bound_seconds = 20;
 
-// A point-source file with one source at (500, 700), and one whose count
-// cannot be read.
-constexpr char valid_source[] = "1\r\nh\r\nh\r\nh\r\nh\r\nh\r\n"
-                                "1 'A' 500.0 700.0\r\n2.0\r\n1\r\n";
-constexpr char failing_source[] = "5x kilder\nh\nh\nh\nh\nh\n";
-
-constexpr char banner_and_prompt[] =
-    "*****************************************\r\n"
-    " Beregning af tyngdepunkt for emission\r\n"
-    " fra punktkilder til Vindspred 5.03\r\n"
-    " Placering v\xE6gtes med emission fra  \r\n"
-    " stof nr. 1. \r\n"
-    "                   Punktvaegten  dec 2026\r\n"
-    "*****************************************\r\n"
-    "\r\n"
-    " Angiv navn p\xE5 fil med punktkildedata (*.kld-fil).\r\n"
-    " Der m\xE5 ikke v\xE6re danske tegn i navnet.\r\n"
-    " (Hvis programmet og kildedata ikke ligger i \r\n"
-    "  samme direktorie skal sti ogs\xE5 angives i filnavn.\r\n"
-    "  Kopier evt. programmet til direktoriet med data.)\r\n"
-    " Skriv filnavn:";
-
-const std::string prompt_only = std::string{banner_and_prompt} + "\r\n";
-const std::string full_output = std::string{banner_and_prompt} +
-                                "\r\n"
-                                "\r\n"
-                                " Resultat udskrives i fil: Punktvaegten.dat "
-                                "\r\n"
-                                " og her:\r\n"
-                                "\r\n"
-                                " Tyngdepunkt for emission:\r\n"
-                                " x:       500.0\r\n"
-                                " y:       700.0\r\n";
-
-// The result file of the valid source read as p.kld.
-const std::string result_of_valid_source =
-    " Tyngdepunkt for emission.\r\n Filnavn:" + test_files::field_of("p.kld") +
-    "\r\n x:       500.0\r\n y:       700.0\r\n";
-
+using namespace program_texts;
 using pv_test::location;
 
 // How the program is started.
@@ -189,19 +152,6 @@ TEST_P(ClosedStream, TouchesNoDataFile) {
   }
 }
 
-const std::string name_unreadable =
-    "An I/O error was detected (C library=fgets, unit= 5).\r\n" + location(27);
-const std::string count_unreadable =
-    "Invalid decimal character x was detected (unit=10).\r\n"
-    "(the relative position causing an error in a record = 1 )\r\n"
-    "5x kilder\r\n"
-    " ?\r\n" +
-    location(33);
-const std::string echo_unwritten =
-    "\r\nPress Enter to Continue.\r\n"
-    "An I/O error was detected (C library=fwrite, unit= 6).\r\n" +
-    location(61);
-
 INSTANTIATE_TEST_SUITE_P(
     Streams, ClosedStream,
     testing::Values(ClosedStreamCase{"InputFailingSource", 0, failing_source,
@@ -211,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ClosedStreamCase{"OutputFailingSource", 1, failing_source,
                                      4, "", count_unreadable, false},
                     ClosedStreamCase{"OutputValidSource", 1, valid_source, 12,
-                                     "", echo_unwritten, true},
+                                     "", output_unwritten, true},
                     ClosedStreamCase{"ErrorFailingSource", 2, failing_source, 4,
                                      prompt_only, "", false},
                     ClosedStreamCase{"ErrorValidSource", 2, valid_source, 0,
@@ -342,7 +292,7 @@ TEST_P(PipeResult, GetsTheRecords) {
   Outcome run = run_program(work_, {});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, full_output);
-  EXPECT_EQ(run.err, "\r\nPress Enter to Continue.\r\n");
+  EXPECT_EQ(run.err, pause_text);
   if (reader_present) {
     EXPECT_EQ(exit_status(reader), 0);
     EXPECT_EQ(read_file(work_ / "received"), result_of_valid_source);
@@ -389,7 +339,7 @@ TEST_F(Environment, PauseTextFallsBackToTheTerminal) {
   const std::string screen = read_to_end(terminal);
   close(terminal);
   EXPECT_EQ(exit_status(pid), 0);
-  EXPECT_EQ(screen, "\r\nPress Enter to Continue.\r\n");
+  EXPECT_EQ(screen, pause_text);
   EXPECT_EQ(read_file(work_ / "out"), full_output);
   EXPECT_EQ(read_file(work_ / "Punktvaegten.dat"), result_of_valid_source);
 }

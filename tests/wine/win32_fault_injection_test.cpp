@@ -12,6 +12,7 @@
 #include "app/start_program.h"
 #include "app/variables.h"
 #include "ending/process_status.h"
+#include "program_texts.h"
 #include "rio/unit/records.h"
 #include "rio/unit/unit_table.h"
 #include "sys/console.h"
@@ -19,54 +20,14 @@
 #include "test_files.h"
 #include "test_text.h"
 #include "win32_syscall_mock.h"
+#include "win32_test_directory.h"
 
 namespace {
 
+using namespace program_texts;
 using pv_test::location;
-using test_files::field_of;
 using test_files::read_file;
 using test_files::write_file;
-
-// A point-source file with one source at (500, 700), and one whose count
-// cannot be read.
-constexpr char valid_source[] = "1\r\nh\r\nh\r\nh\r\nh\r\nh\r\n"
-                                "1 'A' 500.0 700.0\r\n2.0\r\n1\r\n";
-constexpr char failing_source[] = "5x kilder\nh\nh\nh\nh\nh\n";
-
-constexpr char banner_and_prompt[] =
-    "*****************************************\r\n"
-    " Beregning af tyngdepunkt for emission\r\n"
-    " fra punktkilder til Vindspred 5.03\r\n"
-    " Placering v\xE6gtes med emission fra  \r\n"
-    " stof nr. 1. \r\n"
-    "                   Punktvaegten  dec 2026\r\n"
-    "*****************************************\r\n"
-    "\r\n"
-    " Angiv navn p\xE5 fil med punktkildedata (*.kld-fil).\r\n"
-    " Der m\xE5 ikke v\xE6re danske tegn i navnet.\r\n"
-    " (Hvis programmet og kildedata ikke ligger i \r\n"
-    "  samme direktorie skal sti ogs\xE5 angives i filnavn.\r\n"
-    "  Kopier evt. programmet til direktoriet med data.)\r\n"
-    " Skriv filnavn:";
-
-const std::string prompt_only = std::string{banner_and_prompt} + "\r\n";
-const std::string full_output = std::string{banner_and_prompt} +
-                                "\r\n"
-                                "\r\n"
-                                " Resultat udskrives i fil: Punktvaegten.dat "
-                                "\r\n"
-                                " og her:\r\n"
-                                "\r\n"
-                                " Tyngdepunkt for emission:\r\n"
-                                " x:       500.0\r\n"
-                                " y:       700.0\r\n";
-
-const std::string pause_text = "\r\nPress Enter to Continue.\r\n";
-
-// The result file of the valid source read as p.kld.
-const std::string result_of_valid_source =
-    " Tyngdepunkt for emission.\r\n Filnavn:" + field_of("p.kld") +
-    "\r\n x:       500.0\r\n y:       700.0\r\n";
 
 // A result file from an earlier run, longer than a new one.
 const std::string old_result = std::string(300, 'z') + "\r\n";
@@ -110,22 +71,14 @@ struct Outcome {
   std::string err;
 };
 
-// Each test works in a fresh directory of its own under the temporary
-// directory, which is its current directory while it runs.
-class Win32Faults : public testing::Test {
+// Each test works in a directory of its own (see InTestDirectory).
+class Win32Faults : public pv_test::InTestDirectory {
 protected:
+  Win32Faults() : InTestDirectory("pvf") {}
+
   void SetUp() override {
     pv_mock::reset();
-    char temp[MAX_PATH];
-    ASSERT_NE(GetTempPathA(sizeof temp, temp), 0u);
-    char name[MAX_PATH];
-    ASSERT_NE(GetTempFileNameA(temp, "pvf", 0, name), 0u);
-    ASSERT_TRUE(DeleteFileA(name));
-    ASSERT_TRUE(CreateDirectoryA(name, nullptr));
-    directory_ = name;
-    ASSERT_NE(GetCurrentDirectoryA(sizeof temp, temp), 0u);
-    previous_ = temp;
-    ASSERT_TRUE(SetCurrentDirectoryA(directory_.c_str()));
+    InTestDirectory::SetUp();
     // The console device is the file "console" here, and there is none
     // unless a test makes it: the program runs without a console, whatever
     // the test runs at.
@@ -134,19 +87,7 @@ protected:
 
   void TearDown() override {
     pv_mock::reset();
-    SetCurrentDirectoryA(previous_.c_str());
-    WIN32_FIND_DATAA found;
-    const std::string pattern = directory_ + "\\*";
-    HANDLE search = FindFirstFileA(pattern.c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-      do {
-        const std::string path = directory_ + "\\" + found.cFileName;
-        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileA(path.c_str());
-      } while (FindNextFileA(search, &found));
-      FindClose(search);
-    }
-    RemoveDirectoryA(directory_.c_str());
+    InTestDirectory::TearDown();
   }
 
   // The mock's system gives Windows' own wording for the codes of the
@@ -195,8 +136,6 @@ protected:
   static Outcome run_program(const std::string &typed = "p.kld\r\n") {
     return run_program({Given::file, Given::file, Given::file}, typed);
   }
-
-  std::string directory_;
 
 private:
   static HANDLE given_handle(Given given, const char *name,
@@ -247,8 +186,6 @@ private:
     ending::reset_process_status();
     sys::reset_standard_streams();
   }
-
-  std::string previous_;
 };
 
 // ---------------------------------------------------------------------------
@@ -481,10 +418,7 @@ const FaultCase fault_cases[] = {
        pv_mock::fail_call("WriteFile", ERROR_NO_DATA, "stdout",
                           pv_mock::forever);
      },
-     false, 12, "",
-     pause_text + "An I/O error was detected (C library=fwrite, unit= 6).\r\n" +
-         location(61),
-     result_of_valid_source},
+     false, 12, "", output_unwritten, result_of_valid_source},
     {"StandardOutputShort",
      [] {
        pv_mock::shorten_call("WriteFile", 100, "stdout", pv_mock::forever);
@@ -555,19 +489,6 @@ TEST_P(MissingHandle, TouchesNoDataFile) {
   }
 }
 
-const std::string name_unreadable =
-    "An I/O error was detected (C library=fgets, unit= 5).\r\n" + location(27);
-const std::string count_unreadable =
-    "Invalid decimal character x was detected (unit=10).\r\n"
-    "(the relative position causing an error in a record = 1 )\r\n"
-    "5x kilder\r\n"
-    " ?\r\n" +
-    location(33);
-const std::string echo_unwritten =
-    "\r\nPress Enter to Continue.\r\n"
-    "An I/O error was detected (C library=fwrite, unit= 6).\r\n" +
-    location(61);
-
 std::vector<MissingHandleCase> missing_handle_cases() {
   std::vector<MissingHandleCase> cases;
   for (const auto &[given, prefix] :
@@ -579,7 +500,7 @@ std::vector<MissingHandleCase> missing_handle_cases() {
          name_unreadable, false},
         {"OutputFailingSource", 1, given, failing_source, 4, "",
          count_unreadable, false},
-        {"OutputValidSource", 1, given, valid_source, 12, "", echo_unwritten,
+        {"OutputValidSource", 1, given, valid_source, 12, "", output_unwritten,
          true},
         {"ErrorFailingSource", 2, given, failing_source, 4, prompt_only, "",
          false},

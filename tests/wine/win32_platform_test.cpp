@@ -10,6 +10,7 @@
 
 #include "sys/error_text.h"
 #include "sys/file.h"
+#include "win32_test_directory.h"
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -26,42 +27,10 @@ std::string library_text(int code) {
   return {text, sys::library_error_text(code, text, sizeof text)};
 }
 
-// Each test works in a fresh directory of its own under the temporary
-// directory, which is its current directory while it runs.
-class Win32Files : public testing::Test {
+// Each test works in a directory of its own (see InTestDirectory).
+class Win32Files : public pv_test::InTestDirectory {
 protected:
-  void SetUp() override {
-    char temp[MAX_PATH];
-    ASSERT_NE(GetTempPathA(sizeof temp, temp), 0u);
-    char name[MAX_PATH];
-    ASSERT_NE(GetTempFileNameA(temp, "pvw", 0, name), 0u);
-    ASSERT_TRUE(DeleteFileA(name));
-    ASSERT_TRUE(CreateDirectoryA(name, nullptr));
-    directory_ = name;
-    ASSERT_NE(GetCurrentDirectoryA(sizeof temp, temp), 0u);
-    previous_ = temp;
-    ASSERT_TRUE(SetCurrentDirectoryA(directory_.c_str()));
-  }
-
-  void TearDown() override {
-    SetCurrentDirectoryA(previous_.c_str());
-    WIN32_FIND_DATAA found;
-    const std::string pattern = directory_ + "\\*";
-    HANDLE search = FindFirstFileA(pattern.c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-      do {
-        const std::string path = directory_ + "\\" + found.cFileName;
-        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-          RemoveDirectoryA(path.c_str());
-        } else {
-          DeleteFileA(path.c_str());
-        }
-      } while (FindNextFileA(search, &found));
-      FindClose(search);
-    }
-    RemoveDirectoryA(directory_.c_str());
-  }
+  Win32Files() : InTestDirectory("pvw") {}
 
   static void write_file(const char *name, const std::string &bytes) {
     HANDLE file = CreateFileA(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
@@ -89,11 +58,6 @@ protected:
     CloseHandle(file);
     return bytes;
   }
-
-  std::string directory_;
-
-private:
-  std::string previous_;
 };
 
 // The wording is the system's own (Wine words its messages more briefly than
