@@ -266,36 +266,26 @@ INSTANTIATE_TEST_SUITE_P(ResultFileBefore, FileSizeLimit, testing::Bool());
 class PipeResult : public Environment,
                    public testing::WithParamInterface<bool> {};
 
-// Reads the named pipe to its end from a process of its own and keeps what
-// came in the file kept.
-pid_t start_reader(const fs::path &pipe_name, const fs::path &kept) {
-  pid_t pid = fork();
-  if (pid == 0) {
-    alarm(hang_bound_seconds);
-    int fd = open(pipe_name.c_str(), O_RDONLY);
-    if (fd < 0) {
-      _exit(125);
-    }
-    write_file(kept, read_to_end(fd));
-    _exit(close(fd) == 0 ? 0 : 125);
-  }
-  return pid;
-}
-
 TEST_P(PipeResult, GetsTheRecords) {
   const bool reader_present = GetParam();
   write_file(work_ / "p.kld", valid_source);
   ASSERT_EQ(mkfifo((work_ / "Punktvaegten.dat").c_str(), 0644), 0);
-  const pid_t reader = reader_present ? start_reader(work_ / "Punktvaegten.dat",
-                                                     work_ / "received")
-                                      : -1;
+  // The reader's end is open before the run starts and stays open after it,
+  // so what the run wrote waits in the pipe whatever the scheduling; once
+  // the run has ended, nothing writes, and the read ends at the pipe's end.
+  const int reader = reader_present ? open((work_ / "Punktvaegten.dat").c_str(),
+                                           O_RDONLY | O_NONBLOCK)
+                                    : -1;
+  if (reader_present) {
+    ASSERT_GE(reader, 0);
+  }
   Outcome run = run_program(work_, {});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, full_output);
   EXPECT_EQ(run.err, pause_text);
   if (reader_present) {
-    EXPECT_EQ(exit_status(reader), 0);
-    EXPECT_EQ(read_file(work_ / "received"), result_of_valid_source);
+    EXPECT_EQ(read_to_end(reader), result_of_valid_source);
+    close(reader);
   }
   EXPECT_TRUE(fs::is_fifo(work_ / "Punktvaegten.dat"));
 }
