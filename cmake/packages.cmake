@@ -2,11 +2,14 @@
 # the host (the packages preset): the Linux program of this build, and the
 # two Windows programs, each built by a configuration of its own with its
 # MinGW-w64 toolchain. Every program is stripped; each package holds the
-# user guide beside it:
+# user guide beside it, all in one folder punktvaegten-<version>/, so that
+# unpacking an archive among other files makes one new folder:
 #   punktvaegten-<version>-windows-x64.zip     punktvaegten.exe, VEJLEDNING.txt
 #   punktvaegten-<version>-windows-x86.zip     punktvaegten.exe, VEJLEDNING.txt
 #   punktvaegten-<version>-linux-x86_64.tar.gz bin/punktvaegten, VEJLEDNING.txt
 # Included by the top-level CMakeLists.txt.
+
+set(pv_package_folder punktvaegten-${PROJECT_VERSION})
 
 # The user guide: UTF-8 with LF line ends for Linux; for Windows CR LF line
 # ends and a byte order mark, so that Notepad shows the Danish letters and
@@ -20,9 +23,10 @@ string(ASCII 239 187 191 pv_byte_order_mark)
 file(WRITE ${PROJECT_BINARY_DIR}/guide/windows/VEJLEDNING.txt
      "${pv_byte_order_mark}${pv_guide}")
 
-install(TARGETS punktvaegten RUNTIME DESTINATION bin COMPONENT linux_x86_64)
+install(TARGETS punktvaegten RUNTIME DESTINATION ${pv_package_folder}/bin
+        COMPONENT linux_x86_64)
 install(FILES ${PROJECT_BINARY_DIR}/guide/linux/VEJLEDNING.txt
-        DESTINATION . COMPONENT linux_x86_64)
+        DESTINATION ${pv_package_folder} COMPONENT linux_x86_64)
 
 include(ExternalProject)
 foreach(pv_windows IN ITEMS x64 x86)
@@ -44,9 +48,9 @@ foreach(pv_windows IN ITEMS x64 x86)
                     --prefix ${pv_staging} --strip
     BUILD_ALWAYS ON)
   install(PROGRAMS ${pv_staging}/bin/punktvaegten.exe
-          DESTINATION . COMPONENT windows_${pv_windows})
+          DESTINATION ${pv_package_folder} COMPONENT windows_${pv_windows})
   install(FILES ${PROJECT_BINARY_DIR}/guide/windows/VEJLEDNING.txt
-          DESTINATION . COMPONENT windows_${pv_windows})
+          DESTINATION ${pv_package_folder} COMPONENT windows_${pv_windows})
 endforeach()
 
 set(CPACK_PACKAGE_NAME punktvaegten)
