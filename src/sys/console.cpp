@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "sys/file.h"
 #include "sys/screen_text.h"
 #include "sys/standard_stream_io.h"
 
@@ -274,6 +275,26 @@ LineResult read_line(char *data, std::size_t capacity) {
     }
   }
   return result;
+}
+
+// Subtle: out of line, so that this rare path (standard error failed) adds
+// nothing to the code of its callers.
+[[gnu::noinline]] void write_console_device(const char *data,
+                                            std::size_t count) {
+  FileHandle device = open_console_device();
+  if (!device.valid()) {
+    return;
+  }
+  if (raw::device_is_screen(device)) {
+    ScreenTextDecoder decoder;
+    auto write = [device](const char32_t *characters, std::size_t length) {
+      return raw::write_device_screen(device, characters, length);
+    };
+    (void)(decoder.decode(data, count, write) && decoder.finish(write));
+  } else {
+    (void)raw::write_device(device, data, count);
+  }
+  close_file(device);
 }
 
 } // namespace sys
