@@ -72,7 +72,7 @@ pv_library_sources(pv_mocked_sources pv_sys pv_diag pv_rio_number pv_rio_unit
                    pv_rio_list pv_rio_edit pv_ending pv_app)
 add_executable(win32_fault_injection_test wine/win32_fault_injection_test.cpp
                support/win32_syscall_mock.cpp ${pv_mocked_sources})
-target_compile_definitions(win32_fault_injection_test PRIVATE PV_SYSCALL_MOCK)
+target_compile_definitions(win32_fault_injection_test PRIVATE PV_SYSCALL_SEAM)
 target_include_directories(win32_fault_injection_test
                            PRIVATE ${PROJECT_SOURCE_DIR}/src support)
 target_compile_options(win32_fault_injection_test PRIVATE -Wno-restrict)

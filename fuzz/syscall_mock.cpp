@@ -97,6 +97,13 @@ void serve(std::string_view console, std::string_view source) {
   std::fill(std::begin(seam.open_files), std::end(seam.open_files), OpenFile{});
 }
 
+} // namespace pv_mock
+
+// The calls of the seam, served here.
+namespace pv_seam {
+
+using namespace pv_mock;
+
 ssize_t read(int fd, void *data, std::size_t count) {
   if (fd == 0) {
     const std::size_t take =
@@ -225,4 +232,4 @@ int fcntl(int fd, int command, int argument) {
 
 void _exit(int status) { throw ProcessExit{status}; }
 
-} // namespace pv_mock
+} // namespace pv_seam

@@ -10,7 +10,8 @@
 namespace diag {
 
 enum class MessageId : int {
-#define PV_MESSAGE(number, name, level, limit, flags, inserts, f1, f2, f3)     \
+#define PV_MESSAGE(number, name, level, limit, flags, inserts, read, f1, f2,   \
+                   f3)                                                         \
   name = number,
 #include "diag/messages.def"
 #undef PV_MESSAGE

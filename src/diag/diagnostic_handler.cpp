@@ -12,9 +12,9 @@ namespace {
 
 DiagnosticHandler installed_handler = write_message_and_exit;
 
-void write_error_line(const std::string &text) {
+void write_error_line(const sys::MarkedText &text) {
   const char line_end = '\n';
-  sys::write_stream(sys::StdStream::error, text.data(), text.size());
+  sys::write_marked_stream(sys::StdStream::error, text);
   sys::write_stream(sys::StdStream::error, &line_end, 1);
 }
 
@@ -24,9 +24,11 @@ void write_message_and_exit(MessageId id, int line,
                             std::initializer_list<Insert> inserts,
                             const Echo *) {
   Control control = control_of(id);
-  write_error_line(compose_body(id, inserts));
+  const MarkedBody body = compose_marked_body(id, inserts);
+  write_error_line(body.marked());
   if ((control.flags & flag_location) != 0) {
-    write_error_line(location_line(line));
+    const std::string location = location_line(line);
+    write_error_line({location, {}});
   }
   sys::exit_process(control.level);
 }

@@ -2,10 +2,13 @@
 // inserts, case-folded, and the location line.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 
 #include "diag/diagnostic.h"
+#include "sys/marked_text.h"
 
 namespace diag {
 
@@ -25,6 +28,10 @@ inline constexpr int flag_location = 0x40; // the location line follows
 inline constexpr int flag_echo = 0x08;     // the input record is echoed
 inline constexpr int flag_always = 0x20;   // printed whatever the limit
 
+// Which inserts of a message quote what was read from a file or typed.
+inline constexpr int none_read = 0;
+inline constexpr int insert_1_read = 1;
+
 Control control_of(MessageId id);
 
 // The body as printed: fragments and inserts joined, then folded: outside
@@ -33,6 +40,22 @@ Control control_of(MessageId id);
 //   end_of_file, {unit 5} -> "An endfile record was detected in a READ
 //                             statement (unit= 5)."
 std::string compose_body(MessageId id, std::initializer_list<Insert> inserts);
+
+// A body as compose_body makes it, with the inserts that quote what was read
+// marked as outside text, where they stand after the folding.
+//   invalid_decimal_character, {"\x1B", unit 10} -> "Invalid decimal
+//   character \x1B was detected (unit=10).", the byte at 26 outside
+struct MarkedBody {
+  std::string text;
+  std::array<sys::OutsideSpan, 3> outside{};
+  std::size_t outside_count{0};
+
+  sys::MarkedText marked() const {
+    return {text, {outside.data(), outside_count}};
+  }
+};
+MarkedBody compose_marked_body(MessageId id,
+                               std::initializer_list<Insert> inserts);
 
 // Case folding of a stored text as described for compose_body, without the
 // capital at the start.

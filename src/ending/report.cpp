@@ -9,6 +9,7 @@
 #include "ending/process_status.h"
 #include "rio/unit/records.h"
 #include "rio/unit/unit_table.h"
+#include "sys/marked_text.h"
 #include "sys/process.h"
 
 namespace ending {
@@ -32,13 +33,16 @@ void report_fully(MessageId id, int line, std::initializer_list<Insert> inserts,
       control.level >= diag::level_w &&
       ((control.flags & diag::flag_always) != 0 || control.print_limit >= 1);
   if (printed) {
-    rio::write_error_record(diag::compose_body(id, inserts));
+    const diag::MarkedBody body = diag::compose_marked_body(id, inserts);
+    rio::write_error_record(body.marked());
     if ((control.flags & diag::flag_echo) != 0 && echo != nullptr) {
       bool marked = echo->lines == Echo::Lines::position_record_marker;
       if (marked) {
         rio::write_error_record(diag::position_line(echo->offset));
       }
-      rio::write_error_record(echo->record);
+      // The record is what was read, all of it.
+      const sys::OutsideSpan whole{0, echo->record.size()};
+      rio::write_error_record(sys::MarkedText{echo->record, {&whole, 1}});
       // Subtle: a value too long to be kept whole is shown by its front; a
       // character beyond it has nothing to point at.
       if (marked && echo->offset < echo->record.size()) {

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "sys/file.h"
 #include "sys/screen_text.h"
 #include "sys/standard_stream_io.h"
 
@@ -45,6 +46,43 @@ bool write_out(StdStream stream, const char *data, std::size_t count) {
     return write_to_screen(stream, data, count);
   }
   return raw::write_all(stream, data, count);
+}
+
+// Writes bytes of outside text to a screen, each on its own.
+[[gnu::noinline]] bool
+write_outside_to_screen(StdStream stream, const char *data, std::size_t count) {
+  return screen_decoders[raw::stream_index(stream)].decode_outside(
+      data, count, [stream](const char32_t *characters, std::size_t length) {
+        return raw::write_screen(stream, characters, length);
+      });
+}
+
+// A byte of outside text that a terminal showing bytes as they are might
+// obey: the C0 controls but TAB, DEL, and the C1 controls 0x80 to 0x9F.
+constexpr bool obeyed_by_terminal(unsigned char byte) {
+  return (byte < 0x20 && byte != '\t') || (byte >= 0x7F && byte <= 0x9F);
+}
+
+// Writes bytes of outside text to a terminal that shows bytes as they are,
+// each control byte as '?'.
+[[gnu::noinline]] bool write_outside_to_terminal(StdStream stream,
+                                                 const char *data,
+                                                 std::size_t count) {
+  char shown[256];
+  while (count > 0) {
+    const std::size_t take = count < sizeof shown ? count : sizeof shown;
+    for (std::size_t i = 0; i < take; ++i) {
+      const bool obeyed =
+          obeyed_by_terminal(static_cast<unsigned char>(data[i]));
+      shown[i] = obeyed ? '?' : data[i];
+    }
+    if (!raw::write_all(stream, shown, take)) {
+      return false;
+    }
+    data += take;
+    count -= take;
+  }
+  return true;
 }
 
 bool flush_output() {
@@ -142,6 +180,38 @@ bool write_stream(StdStream stream, const char *data, std::size_t count) {
   return true;
 }
 
+bool write_marked_stream(StdStream stream, const MarkedText &text) {
+  const char *bytes = text.bytes.data();
+  std::size_t written = 0;
+  for (const OutsideSpan &span : text.outside) {
+    if (!write_stream(stream, bytes + written, span.start - written)) {
+      return false;
+    }
+    written = span.start + span.length;
+    const int index = raw::stream_index(stream);
+    if (!received.terminal[index]) {
+      if (!write_stream(stream, bytes + span.start, span.length)) {
+        return false;
+      }
+      continue;
+    }
+    // Subtle: what standard output holds goes first, and the span bypasses
+    // the buffer and the line-end translation (a line feed in it is shown).
+    if (stream == StdStream::output && !flush_output()) {
+      return false;
+    }
+    const bool shown =
+        received.screen[index]
+            ? write_outside_to_screen(stream, bytes + span.start, span.length)
+            : write_outside_to_terminal(stream, bytes + span.start,
+                                        span.length);
+    if (!shown) {
+      return false;
+    }
+  }
+  return write_stream(stream, bytes + written, text.bytes.size() - written);
+}
+
 bool set_unbuffered(StdStream stream) {
   if (stream != StdStream::output) {
     return true;
@@ -205,6 +275,26 @@ LineResult read_line(char *data, std::size_t capacity) {
     }
   }
   return result;
+}
+
+// Subtle: out of line, so that this rare path (standard error failed) adds
+// nothing to the code of its callers.
+[[gnu::noinline]] void write_console_device(const char *data,
+                                            std::size_t count) {
+  FileHandle device = open_console_device();
+  if (!device.valid()) {
+    return;
+  }
+  if (raw::device_is_screen(device)) {
+    ScreenTextDecoder decoder;
+    auto write = [device](const char32_t *characters, std::size_t length) {
+      return raw::write_device_screen(device, characters, length);
+    };
+    (void)(decoder.decode(data, count, write) && decoder.finish(write));
+  } else {
+    (void)raw::write_device(device, data, count);
+  }
+  close_file(device);
 }
 
 } // namespace sys

@@ -7,6 +7,8 @@
 
 #include <cstddef>
 
+#include "sys/marked_text.h"
+
 namespace sys {
 
 enum class StdStream { input, output, error };
@@ -27,6 +29,12 @@ bool is_terminal(StdStream stream);
 // set_unbuffered; standard error is never buffered. Returns false when the
 // stream refused bytes (a short or failing write).
 bool write_stream(StdStream stream, const char *data, std::size_t count);
+
+// Writes text like write_stream, its marked spans shown for what they are:
+// to a screen their control bytes as symbols (sys/screen_text.h), to a
+// terminal that shows bytes as they are each control byte (C0 but TAB, DEL,
+// 0x80 to 0x9F) as '?', and to a file or a pipe every byte as it is.
+bool write_marked_stream(StdStream stream, const MarkedText &text);
 
 // Flushes what standard output holds and writes every later byte at once.
 bool set_unbuffered(StdStream stream);

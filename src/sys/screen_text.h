@@ -6,6 +6,11 @@
 // included, stays as it is. The program's own letters are never valid
 // UTF-8 (0xE6 and 0xE5 are always followed by an ASCII byte), so they show
 // as æ and å.
+//
+// Text from outside the program (sys/marked_text.h) is shown, never obeyed:
+// its C0 control bytes (TAB excepted) and DEL become the symbols of the
+// Control Pictures block, one cell each, and a sequence that is valid UTF-8
+// for a C1 control (U+0080 to U+009F) is taken as not valid UTF-8.
 #pragma once
 
 #include <cstddef>
@@ -33,6 +38,20 @@ struct ScreenCharacter {
 ScreenCharacter decode_screen_character(const unsigned char *bytes,
                                         std::size_t count);
 
+// How a byte of outside text below 0x80 is shown: a C0 control byte (TAB
+// excepted) as its control picture, DEL as U+2421, anything else as itself.
+// Examples: 0x1B gives U+241B (ESC), 0x07 U+2407 (BEL), 0x0D U+240D (CR),
+// 0x7F U+2421, 0x09 (TAB) U+0009, 0x41 U+0041.
+constexpr char32_t shown_ascii(unsigned char byte) {
+  if (byte == '\t') {
+    return byte;
+  }
+  if (byte < 0x20) {
+    return char32_t{0x2400} + byte;
+  }
+  return byte == 0x7F ? char32_t{0x2421} : char32_t{byte};
+}
+
 // Decodes the text of one stream written in any number of pieces: a UTF-8
 // sequence split between two writes is held back from the first and decoded
 // whole with the second; one left incomplete when the output ends is decoded
@@ -49,6 +68,14 @@ public:
   // Decodes the held bytes of a sequence the output ended within.
   template <typename Write> bool finish(Write &&write);
 
+  // Decodes count bytes of outside text on their own: what is held of the
+  // text before them is decoded first, and a sequence they end within is
+  // decoded by the rule, byte by byte. Examples: "3\x1B]0;x\x07" gives 3,
+  // U+241B, ], 0, ;, x, U+2407; "\xC2\x9B" gives U+00C2 U+203A;
+  // "\xC3\xA6" gives U+00E6.
+  template <typename Write>
+  bool decode_outside(const char *data, std::size_t count, Write &&write);
+
 private:
   // Subtle: at most three bytes are held (a lead and two continuation
   // bytes), and every byte after the first is a continuation byte, which
@@ -59,10 +86,31 @@ private:
 
 namespace screen_text_detail {
 
-// Characters gathered before they are handed on.
-struct CharacterPiece {
-  char32_t characters[256];
-  std::size_t count{0};
+// Characters gathered before they are handed on to write(const char32_t *
+// characters, std::size_t count), which returns false when it could not
+// write them.
+template <typename Write> class CharacterPiece {
+public:
+  explicit CharacterPiece(Write &write) : write_(write) {}
+
+  // Adds a character, handing on a full piece; false when that failed.
+  bool put(char32_t character) {
+    characters_[count_++] = character;
+    if (count_ == sizeof characters_ / sizeof characters_[0]) {
+      const bool ok = write_(characters_, count_);
+      count_ = 0;
+      return ok;
+    }
+    return true;
+  }
+
+  // Hands on what is gathered; false when that failed.
+  bool hand_on() { return count_ == 0 || write_(characters_, count_); }
+
+private:
+  Write &write_;
+  char32_t characters_[256];
+  std::size_t count_{0};
 };
 
 } // namespace screen_text_detail
@@ -70,16 +118,8 @@ struct CharacterPiece {
 template <typename Write>
 bool ScreenTextDecoder::decode(const char *data, std::size_t count,
                                Write &&write) {
-  screen_text_detail::CharacterPiece piece;
-  auto put = [&piece, &write](char32_t character) {
-    piece.characters[piece.count++] = character;
-    if (piece.count == sizeof piece.characters / sizeof piece.characters[0]) {
-      const bool ok = write(piece.characters, piece.count);
-      piece.count = 0;
-      return ok;
-    }
-    return true;
-  };
+  screen_text_detail::CharacterPiece piece{write};
+  auto put = [&piece](char32_t character) { return piece.put(character); };
   const auto *next = reinterpret_cast<const unsigned char *>(data);
   const auto *end = next + count;
   // First complete the sequence the last write ended within.
@@ -136,7 +176,45 @@ bool ScreenTextDecoder::decode(const char *data, std::size_t count,
     }
     next += got.length;
   }
-  return piece.count == 0 || write(piece.characters, piece.count);
+  return piece.hand_on();
+}
+
+template <typename Write>
+bool ScreenTextDecoder::decode_outside(const char *data, std::size_t count,
+                                       Write &&write) {
+  if (!finish(write)) {
+    return false;
+  }
+  screen_text_detail::CharacterPiece piece{write};
+  auto put = [&piece](char32_t character) { return piece.put(character); };
+  const auto *next = reinterpret_cast<const unsigned char *>(data);
+  const auto *end = next + count;
+  while (next < end) {
+    if (*next < 0x80) {
+      if (!put(shown_ascii(*next))) {
+        return false;
+      }
+      ++next;
+      continue;
+    }
+    const ScreenCharacter got =
+        decode_screen_character(next, static_cast<std::size_t>(end - next));
+    // Subtle: a sequence cut off by the span's end, or one that decodes to
+    // a C1 control, shows its first byte by Windows-1252 (0x80 to 0x9F
+    // never become controls that way), and the bytes after it in turn.
+    if (got.incomplete || got.code < 0xA0) {
+      if (!put(windows_1252_character(*next))) {
+        return false;
+      }
+      ++next;
+      continue;
+    }
+    if (!put(got.code)) {
+      return false;
+    }
+    next += got.length;
+  }
+  return piece.hand_on();
 }
 
 template <typename Write> bool ScreenTextDecoder::finish(Write &&write) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "sys/console.h"
+#include "sys/file.h"
 
 namespace sys::raw {
 
@@ -41,5 +42,13 @@ struct ReadResult {
 
 // One read of standard input of at most capacity bytes.
 ReadResult read_input(char *data, std::size_t capacity);
+
+// The console device (sys::open_console_device): whether it is a screen
+// that shows characters, and its writes of bytes as they are and of
+// characters in the encoding it shows; false on a failing or short write.
+bool device_is_screen(FileHandle device);
+bool write_device(FileHandle device, const char *data, std::size_t count);
+bool write_device_screen(FileHandle device, const char32_t *characters,
+                         std::size_t count);
 
 } // namespace sys::raw

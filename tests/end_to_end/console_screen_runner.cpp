@@ -111,6 +111,14 @@ std::string capture_screen() {
   return screen;
 }
 
+// The pane's title, which the program must leave as it is: text it was
+// given is shown, never obeyed.
+std::string pane_title() {
+  std::string title;
+  run(tmux({"display-message", "-p", "-t", "pv", "#{pane_title}"}), &title);
+  return title;
+}
+
 // Whether the screen ends with a prompt of cmd's, "Z:\some\directory>".
 bool ends_with_a_prompt(const std::string &screen) {
   return screen.size() >= 2 && screen.compare(screen.size() - 2, 2, ">\n") == 0;
@@ -314,6 +322,7 @@ void run_case(const fs::path &dir) {
     };
     screen = wait_for_screen(cleared);
     ASSERT_TRUE(cleared(screen)) << "cls did not clear the screen:\n" << screen;
+    const std::string title_before = pane_title();
     type_text(command);
     press("Enter");
     if (update) {
@@ -365,6 +374,7 @@ void run_case(const fs::path &dir) {
     final_screen = wait_for_screen([](const std::string &s) {
       return at_prompt(s) && s.find("\nexit status ") != std::string::npos;
     });
+    EXPECT_EQ(pane_title(), title_before) << "the program changed the title";
   }
   if (update) {
     write_file(dir / "expscreen", recorded + end_mark + "\n" + final_screen);

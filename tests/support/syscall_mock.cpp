@@ -126,6 +126,13 @@ int call_count(std::string_view call) {
   return 0;
 }
 
+} // namespace pv_mock
+
+// The calls of the seam, served here.
+namespace pv_seam {
+
+using namespace pv_mock;
+
 ssize_t read(int fd, void *data, std::size_t count) {
   count_call("read");
   if (const Fault *fault = take_fault("read", fd)) {
@@ -221,4 +228,4 @@ int fcntl(int fd, int command, int argument) {
   return ::fcntl(fd, command, argument);
 }
 
-} // namespace pv_mock
+} // namespace pv_seam

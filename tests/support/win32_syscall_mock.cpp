@@ -196,6 +196,13 @@ int call_count(std::string_view call) {
   return 0;
 }
 
+} // namespace pv_mock
+
+// The calls of the seam, served here.
+namespace pv_seam {
+
+using namespace pv_mock;
+
 HANDLE GetStdHandle(DWORD which) {
   count_call("GetStdHandle");
   const int index = standard_index(which);
@@ -388,4 +395,4 @@ EXECUTION_STATE SetThreadExecutionState(EXECUTION_STATE requested) {
 
 void ExitProcess(UINT status) { throw ProcessExit{status}; }
 
-} // namespace pv_mock
+} // namespace pv_seam

@@ -5,11 +5,10 @@
 // back to the test as an exception.
 #pragma once
 
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
-
 #include <string>
 #include <string_view>
+
+#include "sys/win32/syscall_seam_calls.h"
 
 namespace pv_mock {
 
@@ -69,44 +68,5 @@ int call_count(std::string_view call);
 
 // Subtle: faults armed in order are used in that order, so "short once, then
 // fail forever" is two calls to arm.
-
-// The console streams and the console device.
-HANDLE GetStdHandle(DWORD which);
-BOOL GetConsoleMode(HANDLE handle, LPDWORD mode);
-BOOL WriteConsoleW(HANDLE handle, const VOID *text, DWORD count,
-                   LPDWORD written, LPVOID reserved);
-BOOL ReadConsoleW(HANDLE handle, LPVOID text, DWORD count, LPDWORD got,
-                  PCONSOLE_READCONSOLE_CONTROL control);
-int WideCharToMultiByte(UINT code_page, DWORD flags, LPCWCH wide, int count,
-                        LPSTR bytes, int size, LPCCH default_char,
-                        LPBOOL used_default);
-
-// Files.
-HANDLE CreateFileA(LPCSTR name, DWORD access, DWORD share,
-                   LPSECURITY_ATTRIBUTES security, DWORD disposition,
-                   DWORD attributes, HANDLE template_file);
-BOOL ReadFile(HANDLE handle, LPVOID data, DWORD count, LPDWORD got,
-              LPOVERLAPPED overlapped);
-BOOL WriteFile(HANDLE handle, LPCVOID data, DWORD count, LPDWORD put,
-               LPOVERLAPPED overlapped);
-BOOL GetFileSizeEx(HANDLE handle, PLARGE_INTEGER size);
-BOOL SetFilePointerEx(HANDLE handle, LARGE_INTEGER offset,
-                      PLARGE_INTEGER position, DWORD method);
-BOOL SetEndOfFile(HANDLE handle);
-BOOL CloseHandle(HANDLE handle);
-DWORD GetFileType(HANDLE handle);
-BOOL GetFileAttributesExA(LPCSTR name, GET_FILEEX_INFO_LEVELS level,
-                          LPVOID data);
-DWORD GetLastError();
-int _open(const char *name, int flags, int mode);
-int _close(int fd);
-
-// Error texts.
-DWORD FormatMessageA(DWORD flags, LPCVOID source, DWORD code, DWORD language,
-                     LPSTR text, DWORD size, va_list *arguments);
-
-// The process.
-EXECUTION_STATE SetThreadExecutionState(EXECUTION_STATE state);
-[[noreturn]] void ExitProcess(UINT status);
 
 } // namespace pv_mock

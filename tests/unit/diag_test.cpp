@@ -150,6 +150,47 @@ TEST(MessageText, FoldingRule) {
             "5 (x, errno=5, unit=20).");
 }
 
+// The inserts that quote what was read are marked where they stand in the
+// folded body; the program's own inserts are not.
+TEST(MessageText, InsertsReadAreMarked) {
+  const struct {
+    MessageId id;
+    Insert first;
+    std::string_view printed;
+    std::string_view outside; // the marked bytes, empty when none
+  } cases[] = {
+      {MessageId::invalid_decimal_character, text("\x1B"),
+       "Invalid decimal character \x1B was detected (unit=10).", "\x1B"},
+      {MessageId::real_out_of_range, text("1E4969\x1B[2J"),
+       "Real number (1e4969\x1B[2j)is out of range (unit=10).",
+       "1e4969\x1B[2j"},
+      {MessageId::integer_out_of_range,
+       text("9\xFF"
+            "Q\xFF"
+            "9"),
+       "Integer(kind=1), integer(kind=2) or integer(kind=4) number (9Q9)is "
+       "out of range (unit=10).",
+       "9Q9"},
+      {MessageId::io_error, text("Broken\x07 ("), "Broken\x07 (unit=10).", ""},
+      {MessageId::undefined_variable, text("x"),
+       "The variable (x) has an undefined value.", ""},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(pv_test::visible(c.printed));
+    const diag::MarkedBody body =
+        diag::compose_marked_body(c.id, {c.first, unit(10)});
+    EXPECT_EQ(body.text, c.printed);
+    EXPECT_EQ(diag::compose_body(c.id, {c.first, unit(10)}), c.printed);
+    if (c.outside.empty()) {
+      EXPECT_EQ(body.outside_count, 0u);
+      continue;
+    }
+    ASSERT_EQ(body.outside_count, 1u);
+    EXPECT_EQ(body.text.substr(body.outside[0].start, body.outside[0].length),
+              c.outside);
+  }
+}
+
 TEST(MessageText, LocationAndPositionLines) {
   EXPECT_EQ(diag::location_line(32),
             " Error occurs at or near line 32 of _MAIN__   ");

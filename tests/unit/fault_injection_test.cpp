@@ -409,4 +409,177 @@ TEST_F(Faults, InterruptedStandardOutputWriteIsRetried) {
   EXPECT_EQ(pv_mock::call_count("write") - writes, 2);
 }
 
+// ---------------------------------------------------------------------------
+// An interrupted call followed by a call that moves nothing or fails: the
+// call made again decides, and a stale interruption never makes it retry.
+
+// What the call does when it is made again after the interruption.
+enum class Then { moves_nothing, fails };
+
+struct AfterInterruption {
+  Then then;
+  int error; // errno of a failing call
+  std::string diagnostic;
+};
+
+// Arms an interruption of the call on fd, and then, `times` over, a call
+// that moves no byte or fails with error.
+void interrupt_then(const char *call, int fd, const AfterInterruption &c,
+                    int times = 1) {
+  pv_mock::interrupt_call(call, fd);
+  if (c.then == Then::moves_nothing) {
+    pv_mock::shorten_call(call, SIZE_MAX, fd, times);
+  } else {
+    pv_mock::fail_call(call, c.error, fd, times);
+  }
+}
+
+std::string told(const AfterInterruption &c) {
+  return c.then == Then::moves_nothing
+             ? "moves nothing"
+             : "fails with " + std::to_string(c.error);
+}
+
+TEST_F(FaultsDeathTest, InterruptedConsoleWriteThenNothingOrFailure) {
+  const std::string fwrite_error =
+      "An I/O error was detected (C library=fwrite, unit= 6).\r\n";
+  const AfterInterruption cases[] = {{Then::moves_nothing, 0, fwrite_error},
+                                     {Then::fails, EIO, fwrite_error}};
+  capture_stdout([] { rio::complete_console_output(61); });
+  rio::Statement unit =
+      rio::begin_transfer(rio::console_output_unit, rio::Direction::output, 12);
+  // Larger than the stream's buffer, so the write happens in the statement.
+  const std::string record =
+      " " + std::string(3 * rio::transfer_buffer_size, 'x');
+  for (const AfterInterruption &c : cases) {
+    SCOPED_TRACE(told(c));
+    EXPECT_EXIT(
+        {
+          interrupt_then("write", 1, c);
+          put(unit, record);
+        },
+        ::testing::ExitedWithCode(exit_level_s),
+        exactly(c.diagnostic + location(12)));
+  }
+}
+
+TEST_F(FaultsDeathTest, InterruptedConsoleReadThenNothingOrFailure) {
+  const AfterInterruption cases[] = {
+      {Then::moves_nothing, 0,
+       "An endfile record was detected in a READ statement (unit= 5).\r\n"},
+      {Then::fails, EIO,
+       "An I/O error was detected (C library=fgets, unit= 5).\r\n"}};
+  write_file(path("stdin"), "punkter.kld\n");
+  for (const AfterInterruption &c : cases) {
+    SCOPED_TRACE(told(c));
+    EXPECT_EXIT(
+        {
+          const int typed = ::open(path("stdin").c_str(), O_RDONLY);
+          if (typed < 0 || ::dup2(typed, 0) != 0) {
+            std::abort();
+          }
+          interrupt_then("read", 0, c);
+          rio::Statement unit = rio::begin_read(rio::console_input_unit, 27);
+          rio::fetch_record(unit);
+        },
+        ::testing::ExitedWithCode(exit_level_s),
+        exactly(c.diagnostic + location(27)));
+  }
+}
+
+TEST_F(FaultsDeathTest, InterruptedFileReadThenNothingOrFailure) {
+  const AfterInterruption cases[] = {
+      {Then::moves_nothing, 0,
+       "An endfile record was detected in a READ statement (unit=10).\r\n"},
+      {Then::fails, EIO,
+       "Input/output error (ReadFile, errno=5, unit=10).\r\n"}};
+  const std::string source = path("punkt.kld");
+  write_file(source, "12\r\n");
+  for (const AfterInterruption &c : cases) {
+    SCOPED_TRACE(told(c));
+    rio::connect_unit(source_unit, field_of(source), "old", 32);
+    rio::Statement unit =
+        rio::begin_transfer(source_unit, rio::Direction::input, 33);
+    const int fd = static_cast<int>(unit.unit->handle.value);
+    EXPECT_EXIT(
+        {
+          interrupt_then("read", fd, c);
+          rio::fetch_record(unit);
+        },
+        ::testing::ExitedWithCode(exit_level_s),
+        exactly(c.diagnostic + location(33)));
+    rio::disconnect_unit(source_unit, 43);
+  }
+}
+
+// A write that moves nothing is a short one: the rest is offered once more,
+// and when that moves nothing too, the diagnostic names no system error.
+// Nothing is written after the diagnostic (the closing of the units tries
+// again), so that the file holds what the test's own disconnect writes.
+TEST_F(FaultsDeathTest, InterruptedFileWriteThenNothingOrFailure) {
+  const AfterInterruption cases[] = {
+      {Then::moves_nothing, 0, "Success (WriteFile, errno=0, unit=20).\r\n"},
+      {Then::fails, ENOSPC,
+       "No space left on device (WriteFile, errno=28, unit=20).\r\n"}};
+  for (const AfterInterruption &c : cases) {
+    SCOPED_TRACE(told(c));
+    const std::string result = path("Punktvaegten.dat");
+    const int fd = static_cast<int>(result_with_records(result).handle.value);
+    EXPECT_EXIT(
+        {
+          interrupt_then("write", fd, c, 2);
+          pv_mock::fail_call("write", ENOSPC, fd, pv_mock::forever);
+          rio::disconnect_unit(result_unit, 52);
+        },
+        ::testing::ExitedWithCode(exit_level_s),
+        exactly(c.diagnostic + location(52)));
+    rio::disconnect_unit(result_unit, 52);
+    EXPECT_EQ(read_file(result), result_records);
+  }
+}
+
+// Creating the result file at connect, and opening the point-source file in
+// each access in turn.
+TEST_F(FaultsDeathTest, InterruptedOpensThenFailure) {
+  const AfterInterruption refused{Then::fails, EACCES, ""};
+  const std::string result = path("Punktvaegten.dat");
+  EXPECT_EXIT(
+      {
+        interrupt_then("open", pv_mock::any_descriptor, refused);
+        rio::connect_unit(result_unit, field_of(result), "unknown", 47);
+      },
+      ::testing::ExitedWithCode(exit_level_s),
+      exactly("Permission denied (open, errno=13, unit=20).\r\n" +
+              location(47)));
+  const std::string source = path("punkt.kld");
+  write_file(source, "1\r\n");
+  rio::connect_unit(source_unit, field_of(source), "old", 32);
+  constexpr int accesses = 3; // read and write, read, write
+  EXPECT_EXIT(
+      {
+        interrupt_then("open", pv_mock::any_descriptor, refused, accesses);
+        rio::begin_transfer(source_unit, rio::Direction::input, 33);
+      },
+      ::testing::ExitedWithCode(exit_level_s),
+      exactly("Permission denied (CreateFile, errno=13, unit=10).\r\n" +
+              location(33)));
+  rio::disconnect_unit(source_unit, 43);
+}
+
+TEST_F(FaultsDeathTest, InterruptedCutThenFailure) {
+  const std::string result = path("Punktvaegten.dat");
+  write_file(result, std::string(500, 'z'));
+  const int fd = static_cast<int>(result_with_records(result).handle.value);
+  EXPECT_EXIT(
+      {
+        interrupt_then("ftruncate", fd, {Then::fails, EIO, ""});
+        rio::disconnect_unit(result_unit, 52);
+      },
+      ::testing::ExitedWithCode(exit_level_s),
+      exactly("Input/output error (SetEndOfFile, errno=5, unit=20).\r\n" +
+              location(52)));
+  rio::disconnect_unit(result_unit, 52);
+  EXPECT_EQ(read_file(result), result_records);
+}
+
 } // namespace

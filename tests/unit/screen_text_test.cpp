@@ -136,6 +136,48 @@ TEST(ScreenText, DecodesByTheRule) {
   }
 }
 
+// Text from outside the program, written between pieces of the program's
+// own: its control bytes are shown as symbols, a sequence for a C1 control
+// is not taken as UTF-8, and what is held of the text before it, or of the
+// span itself at its end, is decoded byte by byte.
+TEST(ScreenText, ShowsControlBytesOfOutsideText) {
+  const struct {
+    const char *what;
+    std::string before; // the program's own text, then
+    std::string outside;
+    std::u32string shown; // the characters of both, the output ended
+  } rows[] = {
+      {"title sequence", "", "3\x1B]0;x\x07", U"3\u241B]0;x\u2407"},
+      {"every C0 control but TAB, and DEL",
+       "",
+       {"\0\x01\x08\t\n\r\x0C\x1A\x1F\x7F", 10},
+       U"\u2400\u2401\u2408\t\u240A\u240D\u240C\u241A\u241F\u2421"},
+      {"C1 control in UTF-8", "", "\xC2\x9B", U"\u00C2\u203A"},
+      {"first and last C1 control", "", "\xC2\x80\xC2\x9F",
+       U"\u00C2\u20AC\u00C2\u0178"},
+      {"C1 controls as bytes", "", "\x9B\x85", U"\u203A\u2026"},
+      {"letters stay", "", "\xC3\xA6\xC2\xA0k\xE6", U"\u00E6\u00A0k\u00E6"},
+      {"sequence cut by the span's end", "", "\xE2\x82", U"\u00E2\u201A"},
+      {"held start of the own text", "a\xC3", "\xA6", U"a\u00C3\u00A6"},
+      {"own text keeps its controls", "\x1B\n", "\x1B", U"\x1B\n\u241B"},
+  };
+  for (const auto &row : rows) {
+    std::u32string shown;
+    auto write = [&shown](const char32_t *characters, std::size_t count) {
+      shown.append(characters, count);
+      return true;
+    };
+    sys::ScreenTextDecoder decoder;
+    EXPECT_TRUE(decoder.decode(row.before.data(), row.before.size(), write));
+    EXPECT_TRUE(
+        decoder.decode_outside(row.outside.data(), row.outside.size(), write));
+    EXPECT_TRUE(decoder.finish(write));
+    EXPECT_TRUE(shown == row.shown)
+        << row.what << "\n expected " << visible(row.shown) << "\n actual   "
+        << visible(shown);
+  }
+}
+
 TEST(ScreenText, StopsAtAFailingWrite) {
   sys::ScreenTextDecoder decoder;
   int calls = 0;

@@ -259,6 +259,10 @@ void write_console_text(std::string_view text, int line) {
 }
 
 bool write_error_record(std::string_view record) {
+  return write_error_record(sys::MarkedText{record, {}});
+}
+
+bool write_error_record(const sys::MarkedText &record) {
   if (line_end_pending && sys::is_terminal(sys::StdStream::error) &&
       sys::is_terminal(sys::StdStream::output)) {
     line_end_pending = false;
@@ -266,8 +270,7 @@ bool write_error_record(std::string_view record) {
       return false;
     }
   }
-  return sys::write_stream(sys::StdStream::error, record.data(),
-                           record.size()) &&
+  return sys::write_marked_stream(sys::StdStream::error, record) &&
          sys::write_stream(sys::StdStream::error, &line_end, 1);
 }
 

@@ -10,6 +10,7 @@
 #include "rio/unit/statement.h"
 #include "rio/unit/unit.h"
 #include "rio/unit/unit_table.h"
+#include "sys/marked_text.h"
 
 namespace rio {
 
@@ -87,6 +88,9 @@ void write_console_text(std::string_view text, int line);
 
 // Writes one record of the error unit; false when standard error refused it.
 bool write_error_record(std::string_view record);
+
+// The same for a record that quotes what was read, its spans marked.
+bool write_error_record(const sys::MarkedText &record);
 
 // Writes a pending line end of the console output unit and everything
 // standard output still holds.

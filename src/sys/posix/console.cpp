@@ -1,6 +1,6 @@
 // POSIX bodies of the standard streams: descriptors 0, 1 and 2 as the
-// process received them, and the console device. A terminal that shows
-// UTF-8 gets the screen rule's characters in UTF-8.
+// process received them, and the writes of the console device. A terminal that
+// shows UTF-8 gets the screen rule's characters in UTF-8.
 #include "sys/console.h"
 
 #include <cerrno>
@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include "sys/file.h"
-#include "sys/screen_text.h"
 #include "sys/standard_stream_io.h"
 #include "syscall.h"
 #include "terminal_encoding.h"
@@ -106,27 +105,17 @@ ReadResult read_input(char *data, std::size_t capacity) {
   }
 }
 
-} // namespace raw
+bool device_is_screen(FileHandle) { return terminal_shows_utf8(); }
 
-// Subtle: out of line, so that this rare path (standard error failed) adds
-// nothing to the code of its callers.
-[[gnu::noinline]] void write_console_device(const char *data,
-                                            std::size_t count) {
-  FileHandle device = open_console_device();
-  if (!device.valid()) {
-    return;
-  }
-  const int fd = static_cast<int>(device.value);
-  if (terminal_shows_utf8()) {
-    ScreenTextDecoder decoder;
-    auto write = [fd](const char32_t *characters, std::size_t length) {
-      return write_utf8(fd, characters, length);
-    };
-    (void)(decoder.decode(data, count, write) && decoder.finish(write));
-  } else {
-    (void)write_to(fd, data, count);
-  }
-  close_file(device);
+bool write_device(FileHandle device, const char *data, std::size_t count) {
+  return write_to(static_cast<int>(device.value), data, count);
 }
+
+bool write_device_screen(FileHandle device, const char32_t *characters,
+                         std::size_t count) {
+  return write_utf8(static_cast<int>(device.value), characters, count);
+}
+
+} // namespace raw
 
 } // namespace sys

@@ -1,14 +1,13 @@
 // The system calls of the POSIX back end that go through the PV_SYSCALL
-// seam, declared once for every mock that serves them (the fault-injection
-// tests', the fuzzing harness's). A mock's own header includes this one and
-// adds what it offers beside the calls.
+// seam, declared once for every build that serves them itself: such a build
+// links in their definitions and may add what it offers beside the calls.
 #pragma once
 
 #include <cstddef>
 #include <sys/stat.h>
 #include <sys/types.h>
 
-namespace pv_mock {
+namespace pv_seam {
 
 ssize_t read(int fd, void *data, std::size_t count);
 ssize_t write(int fd, const void *data, std::size_t count);
@@ -21,4 +20,4 @@ int ftruncate(int fd, off_t size);
 int fcntl(int fd, int command, int argument);
 [[noreturn]] void _exit(int status);
 
-} // namespace pv_mock
+} // namespace pv_seam

@@ -8,7 +8,6 @@
 
 #include "native_handle.h"
 #include "sys/file.h"
-#include "sys/screen_text.h"
 #include "sys/standard_stream_io.h"
 #include "syscall.h"
 
@@ -182,28 +181,20 @@ ReadResult read_input(char *data, std::size_t capacity) {
   return {got, ReadOutcome::data};
 }
 
-} // namespace raw
-
-// Subtle: out of line, so that this rare path (standard error failed) adds
-// nothing to the code of its callers.
-[[gnu::noinline]] void write_console_device(const char *data,
-                                            std::size_t count) {
-  FileHandle device = open_console_device();
-  if (!device.valid()) {
-    return;
-  }
-  const HANDLE handle = native_handle(device);
+bool device_is_screen(FileHandle device) {
   DWORD mode = 0;
-  if (PV_SYSCALL(GetConsoleMode)(handle, &mode) != 0) {
-    ScreenTextDecoder decoder;
-    auto write = [handle](const char32_t *characters, std::size_t length) {
-      return write_console_characters(handle, characters, length);
-    };
-    (void)(decoder.decode(data, count, write) && decoder.finish(write));
-  } else {
-    (void)write_to(handle, data, count);
-  }
-  close_file(device);
+  return PV_SYSCALL(GetConsoleMode)(native_handle(device), &mode) != 0;
 }
+
+bool write_device(FileHandle device, const char *data, std::size_t count) {
+  return write_to(native_handle(device), data, count);
+}
+
+bool write_device_screen(FileHandle device, const char32_t *characters,
+                         std::size_t count) {
+  return write_console_characters(native_handle(device), characters, count);
+}
+
+} // namespace raw
 
 } // namespace sys

@@ -1,13 +1,15 @@
 // The seam every system call of the platform layer goes through, and the
 // one place that brings in the Windows API; a fault-injection test can make
-// any of the calls fail or come up short.
+// any of the calls fail or come up short. A build that defines
+// PV_SYSCALL_SEAM (CMake does so for the builds that serve the calls
+// themselves) takes every call from pv_seam, declared in
+// syscall_seam_calls.h and defined by whatever that build links in.
 #pragma once
 
-#ifdef PV_SYSCALL_MOCK
-#include "win32_syscall_mock.h"
-#define PV_SYSCALL(call) ::pv_mock::call
+#include "syscall_seam_calls.h"
+
+#ifdef PV_SYSCALL_SEAM
+#define PV_SYSCALL(call) ::pv_seam::call
 #else
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
 #define PV_SYSCALL(call) ::call
 #endif
