@@ -1,0 +1,140 @@
+// kildekort's faults and its end.
+#include "kildekort/faults.h"
+
+#include <string>
+
+#include "diag/diagnostic.h"
+#include "sys/console.h"
+#include "sys/own_console.h"
+#include "sys/process.h"
+
+namespace kildekort {
+namespace {
+
+constexpr std::string_view program = "kildekort: ";
+
+std::string where() {
+  const ReadPlace &p = read_place();
+  std::string text = "fejl i " + p.file;
+  if (p.line > 0) {
+    text += ", linje " + std::to_string(p.line);
+  }
+  return text;
+}
+
+std::string source_part() {
+  const ReadPlace &p = read_place();
+  const bool in_block = p.stage == Stage::record_a ||
+                        p.stage == Stage::record_b ||
+                        p.stage == Stage::record_c;
+  return in_block ? " (kilde " + std::to_string(p.source) + ")" : "";
+}
+
+// The end of the file where the reading needed one more record.
+std::string end_of_file_reason() {
+  const ReadPlace &p = read_place();
+  switch (p.stage) {
+  case Stage::count:
+    return "filen slutter uden antallet af kilder";
+  case Stage::header:
+    return "filen slutter f\xC3\xB8r de fem poster efter antallet af kilder";
+  case Stage::record_a:
+    return "filen har kun " + std::to_string(p.source - 1) +
+           " kilder, men antallet siger " + std::to_string(p.count);
+  case Stage::record_b:
+    return "filen slutter f\xC3\xB8r post B med kildens emissioner";
+  case Stage::record_c:
+    return "post C mangler efter post B";
+  case Stage::done:
+    break;
+  }
+  return "filen slutter for tidligt";
+}
+
+[[noreturn]] void report(diag::MessageId id, int,
+                         std::initializer_list<diag::Insert> inserts,
+                         const diag::Echo *) {
+  const std::string &file = read_place().file;
+  switch (id) {
+  case diag::MessageId::end_of_file: {
+    std::string text =
+        "fejl i " + file + source_part() + ": " + end_of_file_reason();
+    run_fault(text);
+  }
+  case diag::MessageId::status_mismatch:
+    run_fault("datafilen findes ikke: " + file);
+  case diag::MessageId::invalid_file_name:
+    run_fault("datafilens navn er ugyldigt: " + file);
+  case diag::MessageId::directory:
+    run_fault("datafilen er en mappe: " + file);
+  case diag::MessageId::io_error: {
+    std::string text = "datafilen kan ikke l\xC3\xA6ses: " + file;
+    for (const diag::Insert &insert : inserts) {
+      if (insert.kind == diag::Insert::Kind::text && !insert.text.empty()) {
+        text += " (" + std::string{insert.text} + ")";
+        break;
+      }
+    }
+    run_fault(text);
+  }
+  default:
+    break;
+  }
+  run_fault("datafilen kan ikke l\xC3\xA6ses: " + file + " (fejl nr. " +
+            std::to_string(static_cast<int>(id)) + ")");
+}
+
+} // namespace
+
+ReadPlace &read_place() {
+  static ReadPlace place;
+  return place;
+}
+
+void write_output(std::string_view text) {
+  sys::write_stream(sys::StdStream::output, text.data(), text.size());
+}
+
+void write_error(std::string_view text) {
+  sys::flush_stream(sys::StdStream::output);
+  sys::write_stream(sys::StdStream::error, text.data(), text.size());
+}
+
+void end_run(int status) {
+  if (sys::console_is_own()) {
+    write_output("\nTryk Enter for at afslutte.\n");
+    sys::flush_stream(sys::StdStream::output);
+    char line[256];
+    sys::LineResult r;
+    do {
+      r = sys::read_line(line, sizeof line);
+    } while (r.status == sys::LineStatus::ok && !r.newline && !r.at_end);
+  }
+  sys::exit_process(status);
+}
+
+void command_line_fault(std::string_view reason) {
+  write_error(std::string{program} + std::string{reason} +
+              "\nBrug: kildekort [valg] FIL.kld  (kildekort --help viser "
+              "valgene)\n");
+  end_run(status_command_line_fault);
+}
+
+void data_fault(std::string_view reason, std::uint64_t column) {
+  std::string text = std::string{program} + where();
+  if (column > 0) {
+    text += ", kolonne " + std::to_string(column);
+  }
+  text += source_part() + ": " + std::string{reason} + "\n";
+  write_error(text);
+  end_run(status_data_fault);
+}
+
+void run_fault(std::string_view text) {
+  write_error(std::string{program} + std::string{text} + "\n");
+  end_run(status_data_fault);
+}
+
+void install_fault_handler() { diag::install_diagnostic_handler(report); }
+
+} // namespace kildekort
