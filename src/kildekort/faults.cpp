@@ -4,6 +4,7 @@
 #include <string>
 
 #include "diag/diagnostic.h"
+#include "kildekort/text_forms.h"
 #include "sys/console.h"
 #include "sys/own_console.h"
 #include "sys/process.h"
@@ -51,9 +52,56 @@ std::string end_of_file_reason() {
   return "filen slutter for tidligt";
 }
 
+// The first text insert of a message, decoded.
+std::string text_insert(std::initializer_list<diag::Insert> inserts) {
+  for (const diag::Insert &insert : inserts) {
+    if (insert.kind == diag::Insert::Kind::text) {
+      return utf8_of(insert.text);
+    }
+  }
+  return {};
+}
+
+// A fault the value scanner raised while it looked for a value: placed by
+// the echoed record when it is the current piece, else by the cursor.
+[[noreturn]] void report_scanned(diag::MessageId id,
+                                 std::initializer_list<diag::Insert> inserts,
+                                 const diag::Echo *echo,
+                                 const rio::ValueScan &scan) {
+  std::uint64_t column = scan.record_offset + scan.cursor + 1;
+  if (echo != nullptr && echo->record.data() == scan.piece.data &&
+      echo->lines == diag::Echo::Lines::position_record_marker) {
+    column = scan.record_offset + echo->offset + 1;
+  }
+  switch (id) {
+  case diag::MessageId::character_constant_given:
+    data_fault("et citationstegn, hvor et tal skal stÃ¥", column);
+  case diag::MessageId::invalid_complex_constant:
+    data_fault("en parentes, hvor et tal skal stÃ¥", column);
+  case diag::MessageId::invalid_repeat_count:
+    data_fault("et ugyldigt gentagelsestal (r*)", column);
+  case diag::MessageId::invalid_decimal_character:
+    data_fault("tegnet '" + text_insert(inserts) +
+                   "' hÃ¸rer ikke til et gentagelsestal",
+               column);
+  case diag::MessageId::integer_out_of_range:
+    data_fault("gentagelsestallet " + text_insert(inserts) + " er for stort",
+               column);
+  case diag::MessageId::end_of_file:
+    data_fault("et citationstegn lukkes ikke, fÃ¸r filen slutter");
+  default:
+    data_fault("en vÃ¦rdi kan ikke lÃ¦ses (fejl nr. " +
+                   std::to_string(static_cast<int>(id)) + ")",
+               column);
+  }
+}
+
 [[noreturn]] void report(diag::MessageId id, int,
                          std::initializer_list<diag::Insert> inserts,
-                         const diag::Echo *) {
+                         const diag::Echo *echo) {
+  if (const rio::ValueScan *scan = read_place().scan) {
+    report_scanned(id, inserts, echo, *scan);
+  }
   const std::string &file = read_place().file;
   switch (id) {
   case diag::MessageId::end_of_file: {

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "rio/list/value_scanner.h"
+
 namespace kildekort {
 
 inline constexpr int status_done = 0;
@@ -23,6 +25,9 @@ struct ReadPlace {
   std::uint64_t source{0}; // the source whose block is read, from 1
   std::int64_t count{0};   // the sources the file announces
   Stage stage{Stage::count};
+  // The read in progress, while the scanner looks for values on its record
+  // (a fault the scanner raises is placed by its cursor); else null.
+  const rio::ValueScan *scan{nullptr};
 };
 
 ReadPlace &read_place();

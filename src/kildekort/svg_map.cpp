@@ -149,6 +149,7 @@ const char *style =
     ".kb { stroke: white; stroke-width: 6 }\n"
     ".kt { fill: #b00000; font-weight: bold }\n"
     ".s { stroke: #222222; stroke-width: 2; fill: none }\n"
+    ".f { fill: none; stroke: #dddddd; stroke-width: 1 }\n"
     "</style>\n";
 
 } // namespace
@@ -228,6 +229,13 @@ void write_svg_map(TextSink &sink, const SourceModel &model,
   out += "<rect x=\"0\" y=\"0\" width=\"100%\" height=\"100%\" "
          "fill=\"white\"/>\n";
   out += "<text class=\"t\" x=\"12\" y=\"24\">" + title + "</text>\n";
+  // The view's frame.
+  out += "<rect class=\"f\"";
+  append_attribute(out, "x", m.left);
+  append_attribute(out, "y", m.top);
+  append_attribute(out, "width", m.view_width * m.scale);
+  append_attribute(out, "height", m.view_height * m.scale);
+  out += "/>\n";
 
   // The marks, the largest first, so that a small one lies on top.
   double largest = 0.0;
@@ -413,6 +421,11 @@ void write_svg_map(TextSink &sink, const SourceModel &model,
     out.append(text, r.ptr);
   }
   out += " m</text>\n";
+  out += "<text text-anchor=\"end\"";
+  append_attribute(out, "x", m.width - 12.0);
+  append_attribute(out, "y", bar_y + 1.0);
+  out += ">Cirklernes areal svarer til emissionen af stof " +
+         std::to_string(substance) + "</text>\n";
 
   // The north arrow, in the upper right corner.
   const double ax = m.width - 20.0;
