@@ -41,7 +41,8 @@ std::string end_of_file_reason() {
     return "filen slutter f\xC3\xB8r de fem poster efter antallet af kilder";
   case Stage::record_a:
     return "filen har kun " + std::to_string(p.source - 1) +
-           " kilder, men antallet siger " + std::to_string(p.count);
+           (p.source == 2 ? " kilde" : " kilder") + ", men antallet siger " +
+           std::to_string(p.count);
   case Stage::record_b:
     return "filen slutter f\xC3\xB8r post B med kildens emissioner";
   case Stage::record_c:
@@ -62,6 +63,10 @@ std::string text_insert(std::initializer_list<diag::Insert> inserts) {
   return {};
 }
 
+bool is_separator(char c) {
+  return c == ' ' || c == '\t' || c == ',' || c == '/';
+}
+
 // A fault the value scanner raised while it looked for a value: placed by
 // the echoed record when it is the current piece, else by the cursor.
 [[noreturn]] void report_scanned(diag::MessageId id,
@@ -69,28 +74,38 @@ std::string text_insert(std::initializer_list<diag::Insert> inserts) {
                                  const diag::Echo *echo,
                                  const rio::ValueScan &scan) {
   std::uint64_t column = scan.record_offset + scan.cursor + 1;
+  if (id == diag::MessageId::invalid_repeat_count && scan.cursor > 0 &&
+      scan.piece.data[scan.cursor - 1] == '*') {
+    // A count of 0 or less is found once the scanner has passed its
+    // asterisk: the fault names the count's first character.
+    std::size_t start = scan.cursor - 1;
+    while (start > 0 && !is_separator(scan.piece.data[start - 1])) {
+      --start;
+    }
+    column = scan.record_offset + start + 1;
+  }
   if (echo != nullptr && echo->record.data() == scan.piece.data &&
       echo->lines == diag::Echo::Lines::position_record_marker) {
     column = scan.record_offset + echo->offset + 1;
   }
   switch (id) {
   case diag::MessageId::character_constant_given:
-    data_fault("et citationstegn, hvor et tal skal stÃ¥", column);
+    data_fault("et citationstegn, hvor et tal skal st\xC3\xA5", column);
   case diag::MessageId::invalid_complex_constant:
-    data_fault("en parentes, hvor et tal skal stÃ¥", column);
+    data_fault("en parentes, hvor et tal skal st\xC3\xA5", column);
   case diag::MessageId::invalid_repeat_count:
     data_fault("et ugyldigt gentagelsestal (r*)", column);
   case diag::MessageId::invalid_decimal_character:
     data_fault("tegnet '" + text_insert(inserts) +
-                   "' hÃ¸rer ikke til et gentagelsestal",
+                   "' h\xC3\xB8rer ikke til et gentagelsestal",
                column);
   case diag::MessageId::integer_out_of_range:
     data_fault("gentagelsestallet " + text_insert(inserts) + " er for stort",
                column);
   case diag::MessageId::end_of_file:
-    data_fault("et citationstegn lukkes ikke, fÃ¸r filen slutter");
+    data_fault("et citationstegn lukkes ikke, f\xC3\xB8r filen slutter");
   default:
-    data_fault("en vÃ¦rdi kan ikke lÃ¦ses (fejl nr. " +
+    data_fault("en v\xC3\xA6rdi kan ikke l\xC3\xA6ses (fejl nr. " +
                    std::to_string(static_cast<int>(id)) + ")",
                column);
   }

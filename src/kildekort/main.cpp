@@ -33,8 +33,8 @@ void write_output_file(const std::string &name, std::string_view what,
                        const std::function<void(TextSink &)> &write) {
   const FileOutcome outcome = write_text_file(name, write);
   if (!outcome.ok) {
-    run_fault(std::string{what} + " kan ikke skrives: " + utf8_of(name) + " (" +
-              utf8_of(outcome.error_text) + ")");
+    run_fault("kan ikke skrive " + utf8_of(name) + ": " +
+              utf8_of(outcome.error_text));
   }
   write_output(std::string{what} + " er skrevet i " + utf8_of(name) + "\n");
 }
