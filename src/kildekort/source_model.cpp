@@ -44,9 +44,9 @@ std::optional<float> SourceModel::emission(std::size_t i, std::size_t k) const {
   return emissions_[at];
 }
 
-std::size_t SourceModel::bytes_held() const {
-  return sources_.capacity() * sizeof(Source) + names_.capacity() +
-         emissions_.capacity() * sizeof(float) + has_value_.capacity() / 8;
+void SourceModel::reserve(std::int64_t count) {
+  constexpr std::int64_t most = 1 << 20;
+  sources_.reserve(static_cast<std::size_t>(count < most ? count : most));
 }
 
 void SourceModel::shrink() {

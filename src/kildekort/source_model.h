@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,8 +42,9 @@ public:
   // m: the most substances any source's record gives.
   std::size_t substance_count() const { return substance_count_; }
 
-  // Bytes the model holds, capacity included.
-  std::size_t bytes_held() const;
+  // Room for count sources (the count a file announces, which may be more
+  // than it holds: at most a million are set aside).
+  void reserve(std::int64_t count);
   // Gives back capacity beyond what is used.
   void shrink();
 

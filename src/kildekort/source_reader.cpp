@@ -129,6 +129,7 @@ public:
     place.stage = Stage::count;
     const std::int64_t count = read_count();
     place.count = count;
+    model_.reserve(count);
     place.stage = Stage::header;
     skip_records(5);
     for (std::int64_t k = 1; k <= count; ++k) {

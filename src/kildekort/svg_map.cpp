@@ -48,24 +48,32 @@ std::size_t character_count(std::string_view utf8) {
 }
 
 struct Box {
-  float x0, y0, x1, y1;
+  std::int16_t x0, y0, x1, y1;
   bool overlaps(const Box &o) const {
     return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1;
   }
 };
 
-// Pixels as floats: a box per source, so kept small.
+// A box per source, so kept small: whole pixels, widened outwards.
+std::int16_t pixel_below(double v) {
+  return static_cast<std::int16_t>(
+      std::clamp(std::floor(v), -32768.0, 32767.0));
+}
+
+std::int16_t pixel_above(double v) {
+  return static_cast<std::int16_t>(std::clamp(std::ceil(v), -32768.0, 32767.0));
+}
+
 Box box_of(double x0, double y0, double x1, double y1) {
-  return {static_cast<float>(x0), static_cast<float>(y0),
-          static_cast<float>(x1), static_cast<float>(y1)};
+  return {pixel_below(x0), pixel_below(y0), pixel_above(x1), pixel_above(y1)};
 }
 
 // The boxes already taken on the picture, found by the cells of a grid.
 class Occupied {
 public:
   Occupied(double width, double height)
-      : columns_(static_cast<std::size_t>(width / cell) + 1),
-        rows_(static_cast<std::size_t>(height / cell) + 1),
+      : columns_(static_cast<std::size_t>(width) / cell + 1),
+        rows_(static_cast<std::size_t>(height) / cell + 1),
         cells_(columns_ * rows_) {}
 
   void take(const Box &box) {
@@ -86,13 +94,13 @@ public:
   }
 
 private:
-  static constexpr float cell = 24.0F;
+  static constexpr std::size_t cell = 24;
 
-  std::size_t clamp_index(float v, std::size_t count) const {
-    if (!(v > 0.0F)) {
+  static std::size_t clamp_index(std::int16_t v, std::size_t count) {
+    if (v <= 0) {
       return 0;
     }
-    const auto i = static_cast<std::size_t>(v / cell);
+    const auto i = static_cast<std::size_t>(v) / cell;
     return std::min(i, count - 1);
   }
 
@@ -245,21 +253,20 @@ void write_svg_map(TextSink &sink, const SourceModel &model,
       largest = std::max(largest, static_cast<double>(std::fabs(*q)));
     }
   }
-  std::vector<std::uint32_t> order;
-  std::vector<float> radius(model.source_count(), 0.0F);
-  for (std::size_t i = 0; i < model.source_count(); ++i) {
-    if (!placed(model.source(i))) {
-      continue;
-    }
-    order.push_back(static_cast<std::uint32_t>(i));
+  // A mark's radius; 3 pixels for a hollow or a grey mark.
+  auto radius = [&](std::size_t i) {
     const std::optional<float> q = model.emission(i, substance);
-    radius[i] = q && std::isfinite(*q) && *q != 0.0F
-                    ? static_cast<float>(radius_of(*q, largest))
-                    : 3.0F;
+    return q && std::isfinite(*q) && *q != 0.0F ? radius_of(*q, largest) : 3.0;
+  };
+  std::vector<std::uint32_t> order;
+  for (std::size_t i = 0; i < model.source_count(); ++i) {
+    if (placed(model.source(i))) {
+      order.push_back(static_cast<std::uint32_t>(i));
+    }
   }
   std::stable_sort(
       order.begin(), order.end(),
-      [&](std::uint32_t a, std::uint32_t b) { return radius[a] > radius[b]; });
+      [&](std::uint32_t a, std::uint32_t b) { return radius(a) > radius(b); });
 
   Occupied occupied(m.width, m.height);
   out += "<g>\n";
@@ -267,7 +274,7 @@ void write_svg_map(TextSink &sink, const SourceModel &model,
     const Source &s = model.source(i);
     const double px = m.pixel_x(s.x);
     const double py = m.pixel_y(s.y);
-    const double r = radius[i];
+    const double r = radius(i);
     const std::optional<float> q = model.emission(i, substance);
     if (!q || !std::isfinite(*q)) {
       out += "<rect class=\"u\"";
@@ -367,12 +374,12 @@ void write_svg_map(TextSink &sink, const SourceModel &model,
     bool leftwards = false;
     bool fits = false;
     Box box{};
+    double x0 = 0.0;
     for (const bool left : {false, true}) {
-      const double x0 =
-          left ? px - radius[i] - 2.0 - text_width : px + radius[i] + 2.0;
+      x0 = left ? px - radius(i) - 2.0 - text_width : px + radius(i) + 2.0;
       box = box_of(x0, y - font_size / 2.0 - 1.0, x0 + text_width,
                    y + font_size / 2.0 + 1.0);
-      if (box.x0 >= 0.0F && box.x1 <= m.width && box.y0 >= title_height &&
+      if (box.x0 >= 0 && box.x1 <= m.width && box.y0 >= title_height &&
           box.y1 <= m.height - footer_height && occupied.free(box)) {
         leftwards = left;
         fits = true;
@@ -384,7 +391,7 @@ void write_svg_map(TextSink &sink, const SourceModel &model,
     }
     occupied.take(box);
     out += "<text";
-    append_attribute(out, "x", leftwards ? box.x1 : box.x0);
+    append_attribute(out, "x", leftwards ? x0 + text_width : x0);
     append_attribute(out, "y", y + 4.0);
     if (leftwards) {
       out += " text-anchor=\"end\"";
