@@ -164,7 +164,7 @@ void write_error(std::string_view text) {
 }
 
 void end_run(int status) {
-  if (sys::console_is_own()) {
+  if (sys::console_is_own() && sys::is_terminal(sys::StdStream::input)) {
     write_output("\nTryk Enter for at afslutte.\n");
     sys::flush_stream(sys::StdStream::output);
     char line[256];

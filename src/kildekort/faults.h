@@ -36,8 +36,8 @@ ReadPlace &read_place();
 void write_output(std::string_view text);
 void write_error(std::string_view text);
 
-// Ends the run with the status; at a console of its own the program first
-// waits for Enter, so that its text can be read.
+// Ends the run with the status; at a console of its own, typed at, the
+// program first waits for Enter, so that its text can be read.
 [[noreturn]] void end_run(int status);
 
 // A wrong command line: the reason, the usage line, status 2.
