@@ -63,16 +63,23 @@ void assign_character(const ItemDescriptor &item, std::string_view text) {
 }
 
 // Stores a value into its item: a character value as it stands, a number
-// converted by the item's kind.
-void assign_value(const FreeRead &read, const ItemDescriptor &item,
-                  const ScannedValue &value) {
+// converted by the item's kind (in its plain spelling at once).
+[[gnu::always_inline]] inline void assign_value(const FreeRead &read,
+                                                const ItemDescriptor &item,
+                                                const ScannedValue &value) {
+  std::int32_t number = 0;
+  std::uint32_t bits = 0;
   if (item.kind == ItemKind::character) {
     assign_character(item, value.text);
   } else if (item.kind == ItemKind::integer) {
-    const std::int32_t number = integer_value(read, value);
+    if (!plain_integer_value(value, number)) {
+      number = integer_value(read, value);
+    }
     std::memcpy(item.address, &number, sizeof number);
   } else {
-    const std::uint32_t bits = real_bits(read, value);
+    if (!plain_real_bits(value, bits)) {
+      bits = real_bits(read, value);
+    }
     std::memcpy(item.address, &bits, sizeof bits);
   }
 }
@@ -111,7 +118,6 @@ void take_repeated(FreeRead &read, const ItemDescriptor &item) {
     value.kind = ValueKind::undelimited;
     value.text = kept.kept();
     value.joined = &kept;
-    value.record = kept.kept();
     assign_value(read, item, value);
     return;
   }
@@ -120,7 +126,8 @@ void take_repeated(FreeRead &read, const ItemDescriptor &item) {
 
 // Settles one item: the next value, a null value or the slash, passing over
 // record ends; or the last value again while a repeat count lasts.
-void settle_item(FreeRead &read, const ItemDescriptor &item) {
+[[gnu::always_inline]] inline void settle_item(FreeRead &read,
+                                               const ItemDescriptor &item) {
   if (read.slash_seen) {
     return;
   }

@@ -5,7 +5,7 @@
 
 #include "diag/call_failure.h"
 #include "diag/diagnostic.h"
-#include "rio/unit/byte_scan.h"
+#include "rio/unit/line_ends.h"
 #include "rio/unit/unit_table.h"
 #include "sys/console.h"
 
