@@ -16,6 +16,7 @@
 #include "rio/number/joined_value.h"
 #include "rio/unit/records.h"
 #include "rio/unit/unit.h"
+#include "sys/internal_check.h"
 
 namespace rio {
 namespace {
@@ -87,6 +88,7 @@ void assign_character(const ItemDescriptor &item, std::string_view text) {
 // Keeps the value for the items a repeat count hands it on to.
 void keep_for_repetition(FreeRead &read, FreeRead::Last kind,
                          const ScannedValue &value) {
+  PV_CHECK(value.repeat > 1);
   read.last = kind;
   read.repeat_left = value.repeat - 1;
   JoinedValue &kept = read.unit->scratch.repeated;

@@ -11,6 +11,7 @@
 #include "rio/list/value_conversion.h"
 #include "rio/unit/records.h"
 #include "rio/unit/unit.h"
+#include "sys/internal_check.h"
 
 namespace rio {
 namespace {
@@ -90,6 +91,7 @@ std::size_t find_value_stop(ValueScan &scan, std::size_t at) {
 // The current piece is used up and its record goes on: makes the next piece
 // of the record current.
 void next_piece(ValueScan &scan) {
+  PV_CHECK(scan.cursor == scan.piece.length);
   scan.record_offset += scan.piece.length;
   scan.word_start = no_classified_word;
   fetch_record_piece(scan);

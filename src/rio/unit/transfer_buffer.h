@@ -25,7 +25,7 @@ struct TransferBuffer {
   std::size_t cursor{0};        // next byte to examine (input)
   bool dirty{false};            // holds output not yet written
   bool end_of_file{false};      // a fill delivered no byte
-  std::int64_t file_offset{0};  // offset in the file of data[0]
+  std::int64_t file_offset{0};  // output: offset in the file of data[0]
   // Bit i set when data[i] is a CR or LF; made once per fill of a file's
   // buffer, so that finding the end of a record is a look-up.
   std::uint64_t line_ends[transfer_buffer_size / 64]{};
