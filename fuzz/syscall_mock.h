@@ -27,4 +27,11 @@ struct ProcessExit {
 // source, and no result file exists. Both views must outlive the run.
 void serve(std::string_view console, std::string_view source);
 
+// From the next serve on, the reads of the point-source file deliver at most
+// as many bytes as the next byte of limits says (0: no limit), taking the
+// bytes in turn and starting over after the last, so that records come in
+// pieces cut anywhere. Empty (as at start): no limit. The view must outlive
+// the runs.
+void cut_file_reads(std::string_view limits);
+
 } // namespace pv_mock

@@ -16,6 +16,7 @@
 #include "rio/number/joined_value.h"
 #include "rio/unit/records.h"
 #include "rio/unit/unit.h"
+#include "sys/internal_check.h"
 
 namespace rio {
 namespace {
@@ -63,16 +64,23 @@ void assign_character(const ItemDescriptor &item, std::string_view text) {
 }
 
 // Stores a value into its item: a character value as it stands, a number
-// converted by the item's kind.
-void assign_value(const FreeRead &read, const ItemDescriptor &item,
-                  const ScannedValue &value) {
+// converted by the item's kind (in its plain spelling at once).
+[[gnu::always_inline]] inline void assign_value(const FreeRead &read,
+                                                const ItemDescriptor &item,
+                                                const ScannedValue &value) {
+  std::int32_t number = 0;
+  std::uint32_t bits = 0;
   if (item.kind == ItemKind::character) {
     assign_character(item, value.text);
   } else if (item.kind == ItemKind::integer) {
-    const std::int32_t number = integer_value(read, value);
+    if (!plain_integer_value(value, number)) {
+      number = integer_value(read, value);
+    }
     std::memcpy(item.address, &number, sizeof number);
   } else {
-    const std::uint32_t bits = real_bits(read, value);
+    if (!plain_real_bits(value, bits)) {
+      bits = real_bits(read, value);
+    }
     std::memcpy(item.address, &bits, sizeof bits);
   }
 }
@@ -80,6 +88,7 @@ void assign_value(const FreeRead &read, const ItemDescriptor &item,
 // Keeps the value for the items a repeat count hands it on to.
 void keep_for_repetition(FreeRead &read, FreeRead::Last kind,
                          const ScannedValue &value) {
+  PV_CHECK(value.repeat > 1);
   read.last = kind;
   read.repeat_left = value.repeat - 1;
   JoinedValue &kept = read.unit->scratch.repeated;
@@ -111,7 +120,6 @@ void take_repeated(FreeRead &read, const ItemDescriptor &item) {
     value.kind = ValueKind::undelimited;
     value.text = kept.kept();
     value.joined = &kept;
-    value.record = kept.kept();
     assign_value(read, item, value);
     return;
   }
@@ -120,7 +128,8 @@ void take_repeated(FreeRead &read, const ItemDescriptor &item) {
 
 // Settles one item: the next value, a null value or the slash, passing over
 // record ends; or the last value again while a repeat count lasts.
-void settle_item(FreeRead &read, const ItemDescriptor &item) {
+[[gnu::always_inline]] inline void settle_item(FreeRead &read,
+                                               const ItemDescriptor &item) {
   if (read.slash_seen) {
     return;
   }

@@ -29,7 +29,8 @@ struct FreeRead : ValueScan {
 
 // Starts a read statement on the unit and fetches its first record.
 inline FreeRead begin_free_read(std::int32_t unit, int line) {
-  FreeRead read{begin_read(unit, line)};
+  FreeRead read;
+  static_cast<Statement &>(read) = begin_read(unit, line);
   fetch_record(read);
   return read;
 }

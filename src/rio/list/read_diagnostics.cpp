@@ -19,7 +19,15 @@ void report_plain(const ValueScan &scan, diag::MessageId id) {
 
 void report_invalid_character(const ValueScan &scan, const ScannedValue &value,
                               std::uint64_t index, char character) {
-  diag::Echo echo{value.record, value.offset + index,
+  // The echo shows the piece that holds the value, or a joined value alone.
+  const bool in_piece = value.joined == nullptr;
+  const std::string_view record =
+      in_piece ? std::string_view{scan.piece.data, scan.piece.length}
+               : value.joined->kept();
+  const std::size_t offset =
+      in_piece ? static_cast<std::size_t>(value.text.data() - scan.piece.data)
+               : 0;
+  diag::Echo echo{record, offset + index,
                   diag::Echo::Lines::position_record_marker};
   diag::report_diagnostic(diag::MessageId::invalid_decimal_character, scan.line,
                           {diag::Insert::of_text({&character, 1}),

@@ -14,8 +14,7 @@ namespace rio {
 
 std::int32_t integer_value(const ValueScan &scan, const ScannedValue &value) {
   std::int32_t number = 0;
-  if (value.joined == nullptr &&
-      convert_plain_integer(value.text.data(), value.text.size(), number)) {
+  if (plain_integer_value(value, number)) {
     return number;
   }
   const IntegerResult result =
@@ -35,8 +34,7 @@ std::int32_t integer_value(const ValueScan &scan, const ScannedValue &value) {
 
 std::uint32_t real_bits(const ValueScan &scan, const ScannedValue &value) {
   std::uint32_t bits = 0;
-  if (value.joined == nullptr &&
-      convert_plain_real(value.text.data(), value.text.size(), bits)) {
+  if (plain_real_bits(value, bits)) {
     return bits;
   }
   const RealScan real = value.joined != nullptr

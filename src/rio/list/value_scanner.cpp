@@ -2,14 +2,16 @@
 // values, and values that go on into the next piece of a long record.
 #include "rio/list/value_scanner.h"
 
+#include <array>
+#include <bit>
 #include <cstring>
 
 #include "diag/diagnostic.h"
 #include "rio/list/read_diagnostics.h"
 #include "rio/list/value_conversion.h"
-#include "rio/unit/byte_scan.h"
 #include "rio/unit/records.h"
 #include "rio/unit/unit.h"
+#include "sys/internal_check.h"
 
 namespace rio {
 namespace {
@@ -18,10 +20,80 @@ bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
+// Whether a value that starts with c (not a blank, TAB or comma) is
+// undelimited whatever its item: c is no slash, delimiter, opening
+// parenthesis or asterisk.
+constexpr std::array<bool, 256> undelimited_starts = [] {
+  std::array<bool, 256> starts{};
+  starts.fill(true);
+  for (const unsigned char c : {'/', '\'', '"', '(', '*'}) {
+    starts[c] = false;
+  }
+  return starts;
+}();
+
+bool starts_undelimited_value(char c) {
+  return undelimited_starts[static_cast<unsigned char>(c)];
+}
+
+// The first index at or after at, before n, whose byte has the class (its
+// bit set in the Class mask of a word), or n; at is at most n. A word is
+// classified when the search first reaches a byte beyond the word
+// classified last.
+template <std::uint64_t WordClasses::*Class>
+[[gnu::noinline]] std::size_t
+next_in_later_words(ValueScan &scan, std::size_t at, std::size_t n) {
+  while (at < n) {
+    const char *byte = scan.piece.data + at;
+    scan.classes = classify_word(byte);
+    scan.word_start = reinterpret_cast<std::uintptr_t>(byte);
+    const std::uint64_t hits = scan.classes.*Class;
+    if (hits != 0) {
+      const std::size_t found =
+          at + static_cast<std::size_t>(std::countr_zero(hits));
+      return found < n ? found : n;
+    }
+    at += class_word_bytes;
+  }
+  return n;
+}
+
+template <std::uint64_t WordClasses::*Class>
+[[gnu::always_inline]] inline std::size_t
+next_in_class(ValueScan &scan, std::size_t at, std::size_t n) {
+  // Subtle: bytes past n, up to a word beyond it, lie in the piece's buffer
+  // or its slack; their classes are read but never returned.
+  const std::uintptr_t offset =
+      reinterpret_cast<std::uintptr_t>(scan.piece.data + at) - scan.word_start;
+  if (offset < class_word_bytes) {
+    const std::uint64_t hits = (scan.classes.*Class) >> offset;
+    if (hits != 0) {
+      const std::size_t found =
+          at + static_cast<std::size_t>(std::countr_zero(hits));
+      return found < n ? found : n;
+    }
+    at += class_word_bytes - offset;
+  }
+  return next_in_later_words<Class>(scan, at, n);
+}
+
+// The first byte at or after at that is neither a blank nor a TAB.
+std::size_t skip_blanks(ValueScan &scan, std::size_t at) {
+  return next_in_class<&WordClasses::nonblanks>(scan, at, scan.piece.length);
+}
+
+// The first blank, TAB, comma, slash or asterisk at or after at: where an
+// undelimited value ends, or a repeat count does.
+std::size_t find_value_stop(ValueScan &scan, std::size_t at) {
+  return next_in_class<&WordClasses::stops>(scan, at, scan.piece.length);
+}
+
 // The current piece is used up and its record goes on: makes the next piece
 // of the record current.
 void next_piece(ValueScan &scan) {
+  PV_CHECK(scan.cursor == scan.piece.length);
   scan.record_offset += scan.piece.length;
+  scan.word_start = no_classified_word;
   fetch_record_piece(scan);
 }
 
@@ -36,10 +108,6 @@ bool next_piece_or_record(ValueScan &scan) {
   return false;
 }
 
-std::string_view current_record(const ValueScan &scan) {
-  return {scan.piece.data, scan.piece.length};
-}
-
 // A value of the current piece, [start, end).
 ScannedValue value_in_piece(const ValueScan &scan, ValueKind kind,
                             std::int32_t repeat, std::size_t column_at,
@@ -49,8 +117,6 @@ ScannedValue value_in_piece(const ValueScan &scan, ValueKind kind,
   value.repeat = repeat;
   value.column = scan.record_offset + column_at;
   value.text = {scan.piece.data + start, end - start};
-  value.record = current_record(scan);
-  value.offset = start;
   return value;
 }
 
@@ -63,8 +129,6 @@ ScannedValue joined_value(const JoinedValue &joined, ValueKind kind,
   value.column = column;
   value.text = joined.kept();
   value.joined = &joined;
-  value.record = joined.kept();
-  value.offset = 0;
   return value;
 }
 
@@ -86,11 +150,13 @@ ScannedValue mark_in_piece(const ValueScan &scan, ValueKind kind,
 // only one with one or more digits and nothing else before it in the value
 // (digits_so_far: the value so far is digits alone; has_text: it is not
 // empty).
-std::size_t undelimited_end(const char *p, std::size_t at, std::size_t n,
+std::size_t undelimited_end(ValueScan &scan, std::size_t at,
                             bool character_item, bool &count_allowed,
                             bool &digits_so_far, bool &has_text) {
+  const char *p = scan.piece.data;
+  const std::size_t n = scan.piece.length;
   for (;;) {
-    const std::size_t stop = find_value_stop(p, at, n);
+    const std::size_t stop = find_value_stop(scan, at);
     if (character_item) {
       for (std::size_t k = at; k < stop && digits_so_far; ++k) {
         digits_so_far = is_digit(p[k]);
@@ -156,7 +222,7 @@ ScannedValue after_count(ValueScan &scan, ItemKind kind,
     const char *p = scan.piece.data;
     const std::size_t n = scan.piece.length;
     const std::size_t end =
-        undelimited_end(p, scan.cursor, n, character_item, count_allowed,
+        undelimited_end(scan, scan.cursor, character_item, count_allowed,
                         digits_so_far, has_text);
     if (end < n || scan.piece.complete) {
       const bool is_count = end < n && p[end] == '*';
@@ -183,12 +249,13 @@ ScannedValue after_count(ValueScan &scan, ItemKind kind,
 }
 
 // An undelimited value from the cursor.
-ScannedValue scan_undelimited(ValueScan &scan, ItemKind kind,
-                              bool count_allowed, std::int32_t repeat) {
+[[gnu::always_inline]] inline ScannedValue
+scan_undelimited(ValueScan &scan, ItemKind kind, bool count_allowed,
+                 std::int32_t repeat) {
   const char *p = scan.piece.data;
   const std::size_t n = scan.piece.length;
   const std::size_t start = scan.cursor;
-  const std::size_t end = find_value_stop(p, start, n);
+  const std::size_t end = find_value_stop(scan, start);
   if (end < n ? p[end] != '*' : scan.piece.complete) {
     scan.cursor = end;
     return value_in_piece(scan, ValueKind::undelimited, repeat, start, start,
@@ -259,8 +326,10 @@ ScannedValue scan_delimited(ValueScan &scan, std::int32_t repeat) {
   const std::size_t n = scan.piece.length;
   const std::size_t start = scan.cursor;
   const char d = p[start];
-  const std::size_t close = d == '\'' ? find_first<true, '\''>(p, start + 1, n)
-                                      : find_first<true, '"'>(p, start + 1, n);
+  std::size_t close = start;
+  do {
+    close = next_in_class<&WordClasses::delimiters>(scan, close + 1, n);
+  } while (close < n && p[close] != d);
   if (close < n && (close + 1 == n ? scan.piece.complete : p[close + 1] != d)) {
     scan.cursor = close + 1;
     return value_in_piece(scan, ValueKind::delimited, repeat, start, start + 1,
@@ -300,8 +369,7 @@ ScannedValue value_at_cursor(ValueScan &scan, ItemKind kind, bool after_count,
 
 ScannedValue scan_value(ValueScan &scan, ItemKind kind) {
   for (;;) {
-    const std::size_t at =
-        skip_blanks(scan.piece.data, scan.cursor, scan.piece.length);
+    const std::size_t at = skip_blanks(scan, scan.cursor);
     if (at == scan.piece.length) {
       scan.cursor = at;
       if (scan.piece.complete) {
@@ -310,7 +378,8 @@ ScannedValue scan_value(ValueScan &scan, ItemKind kind) {
       next_piece(scan);
       continue;
     }
-    if (scan.piece.data[at] == ',') {
+    const char c = scan.piece.data[at];
+    if (c == ',') {
       scan.cursor = at + 1;
       if (scan.comma_null) {
         return mark_in_piece(scan, ValueKind::null, 1, at);
@@ -320,6 +389,11 @@ ScannedValue scan_value(ValueScan &scan, ItemKind kind) {
     }
     scan.cursor = at;
     scan.comma_null = false;
+    // The usual value takes the shortest way: an undelimited one that
+    // starts with an ordinary byte.
+    if (starts_undelimited_value(c)) {
+      return scan_undelimited(scan, kind, true, 1);
+    }
     return value_at_cursor(scan, kind, false, 1);
   }
 }
@@ -328,6 +402,7 @@ void next_record(ValueScan &scan) {
   finish_record(scan);
   fetch_record(scan);
   scan.record_offset = 0;
+  scan.word_start = no_classified_word;
 }
 
 } // namespace rio

@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include "rio/list/word_classes.h"
 #include "rio/number/joined_value.h"
 #include "rio/unit/statement.h"
+#include "rio/unit/transfer_buffer.h"
 
 namespace rio {
 
@@ -27,12 +29,24 @@ enum class ValueKind : unsigned char {
   end_of_record // nothing more on the record (blanks and TABs at most)
 };
 
+// The scanner classifies a word of bytes from any byte of a piece, so
+// the buffer must have that much slack after its end.
+static_assert(transfer_buffer_slack >= class_word_bytes - 1);
+
+// No word classified: the address of a word's start never lies this close
+// below any byte of a piece.
+inline constexpr std::uintptr_t no_classified_word = ~std::uintptr_t{0};
+
 // A read statement as the scanner sees it: the statement's piece and
 // cursor, and what the scan keeps from one value to the next.
 struct ValueScan : Statement {
   bool comma_null{true}; // a comma met while looking for a value is null
   // Bytes of the current record in the pieces before the current one.
   std::uint64_t record_offset{0};
+  // The address of the piece's byte from which classes holds the classes
+  // of a word; no_classified_word when the current piece has none.
+  std::uintptr_t word_start{no_classified_word};
+  WordClasses classes;
 };
 
 // One value found by scan_value.
@@ -56,9 +70,6 @@ struct ScannedValue {
   const JoinedValue *joined{nullptr};
   // A delimited value whose closing delimiter is on a later record.
   bool past_record_end{false};
-  // The text a diagnostic echoes, and where the value starts in it.
-  std::string_view record;
-  std::size_t offset{0};
 };
 
 // Finds the next value from the cursor for an item of the given kind:
