@@ -150,7 +150,9 @@ public:
 private:
   // Begins a read statement and makes its first record current.
   void begin() {
-    scan_ = rio::ValueScan{rio::begin_read(data_unit, statement_line)};
+    scan_ = rio::ValueScan{};
+    static_cast<rio::Statement &>(scan_) =
+        rio::begin_read(data_unit, statement_line);
     rio::fetch_record(scan_);
     ++read_place().line;
   }
