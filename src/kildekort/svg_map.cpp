@@ -423,8 +423,8 @@ void write_svg_map(TextSink &sink, const SourceModel &model,
   out += ">";
   {
     char text[32];
-    const std::to_chars_result r =
-        std::to_chars(text, text + sizeof text, bar_metres);
+    const std::to_chars_result r = std::to_chars(
+        text, text + sizeof text, bar_metres, std::chars_format::fixed);
     out.append(text, r.ptr);
   }
   out += " m</text>\n";
