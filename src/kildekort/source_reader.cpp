@@ -32,9 +32,10 @@ constexpr std::int32_t data_unit = 10;
 // record instead (read_place), so every statement carries this one.
 constexpr int statement_line = 1;
 
-// Values on one record B at most, repeat counts included, so that a count
-// such as 2000000000*1 cannot take the memory of the machine.
-constexpr std::size_t most_substances = 100000;
+// Values on one record B at most, repeat counts included: a count such as
+// 2000000000*1 on every record of a small file would otherwise take the
+// memory of the machine.
+constexpr std::size_t most_substances = 1000;
 
 // The values of record A, in order.
 enum class Item { nr, name, x, y };
