@@ -7,6 +7,7 @@
 // value left out, is a fault here.
 #include "kildekort/source_reader.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <limits>
@@ -32,10 +33,11 @@ constexpr std::int32_t data_unit = 10;
 // record instead (read_place), so every statement carries this one.
 constexpr int statement_line = 1;
 
-// Values on one record B at most, repeat counts included: a count such as
-// 2000000000*1 on every record of a small file would otherwise take the
-// memory of the machine.
-constexpr std::size_t most_substances = 1000;
+// The values a repeat count may bring record B to, or the record's length
+// in bytes up to the count when that is more: a count such as 2000000000*1
+// on every record of a small file would otherwise take the memory of the
+// machine, while values written out cost the file their bytes.
+constexpr std::size_t most_repeated_substances = 1000;
 
 // The values of record A, in order.
 enum class Item { nr, name, x, y };
@@ -313,9 +315,13 @@ private:
         value = real_of(number_of(v));
       }
       const auto repeat = static_cast<std::size_t>(v.repeat);
-      if (repeat > most_substances - substance) {
-        data_fault("post B har flere end " + std::to_string(most_substances) +
-                       " v\xC3\xA6rdier",
+      // Values written out cost a byte or more each; only a repeat count
+      // can give more values than the record has bytes.
+      const std::size_t most = std::max<std::size_t>(
+          most_repeated_substances, static_cast<std::size_t>(v.column) + 1);
+      if (repeat > 1 && repeat > most - substance) {
+        data_fault("gentagelsestallet giver post B flere end " +
+                       std::to_string(most) + " v\xC3\xA6rdier",
                    v.column + 1);
       }
       for (std::size_t i = 0; i < repeat; ++i) {
