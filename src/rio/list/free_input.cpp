@@ -73,14 +73,10 @@ void assign_character(const ItemDescriptor &item, std::string_view text) {
   if (item.kind == ItemKind::character) {
     assign_character(item, value.text);
   } else if (item.kind == ItemKind::integer) {
-    if (!plain_integer_value(value, number)) {
-      number = integer_value(read, value);
-    }
+    number = integer_value(read, value);
     std::memcpy(item.address, &number, sizeof number);
   } else {
-    if (!plain_real_bits(value, bits)) {
-      bits = real_bits(read, value);
-    }
+    bits = real_bits(read, value);
     std::memcpy(item.address, &bits, sizeof bits);
   }
 }

@@ -1,22 +1,17 @@
-// Converting scanned values: a number in its plain spelling at once, any
-// other text by the scanners and the full conversion, which give the same
-// bits.
+// Converting scanned values that are not in their plain spellings: by the
+// scanners and the full conversion.
 #include "rio/list/value_conversion.h"
 
 #include "diag/diagnostic.h"
 #include "rio/list/read_diagnostics.h"
 #include "rio/number/integer_input.h"
-#include "rio/number/plain_number.h"
 #include "rio/number/real_convert.h"
 #include "rio/number/real_scan.h"
 
 namespace rio {
 
-std::int32_t integer_value(const ValueScan &scan, const ScannedValue &value) {
-  std::int32_t number = 0;
-  if (plain_integer_value(value, number)) {
-    return number;
-  }
+std::int32_t integer_value_fully(const ValueScan &scan,
+                                 const ScannedValue &value) {
   const IntegerResult result =
       value.joined != nullptr
           ? value.joined->integer()
@@ -32,11 +27,8 @@ std::int32_t integer_value(const ValueScan &scan, const ScannedValue &value) {
   return result.value;
 }
 
-std::uint32_t real_bits(const ValueScan &scan, const ScannedValue &value) {
-  std::uint32_t bits = 0;
-  if (plain_real_bits(value, bits)) {
-    return bits;
-  }
+std::uint32_t real_bits_fully(const ValueScan &scan,
+                              const ScannedValue &value) {
   const RealScan real = value.joined != nullptr
                             ? value.joined->real()
                             : scan_real(value.text.data(), value.text.size());
