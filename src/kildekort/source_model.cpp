@@ -52,7 +52,6 @@ void SourceModel::reserve(std::int64_t count) {
 void SourceModel::shrink() {
   sources_.shrink_to_fit();
   names_.shrink_to_fit();
-  emissions_.shrink_to_fit();
   has_value_.shrink_to_fit();
 }
 

@@ -45,7 +45,9 @@ public:
   // Room for count sources (the count a file announces, which may be more
   // than it holds: at most a million are set aside).
   void reserve(std::int64_t count);
-  // Gives back capacity beyond what is used.
+  // Gives back capacity beyond what is used. Subtle: the emissions, kept in
+  // blocks, have none to give back, and a deque's shrink would copy them
+  // all at once.
   void shrink();
 
 private:
