@@ -1,12 +1,15 @@
 # Release packages, made by CPack from one configuration of the project for
-# the host (the packages preset): the Linux program of this build, and the
-# two Windows programs, each built by a configuration of its own with its
-# MinGW-w64 toolchain. Every program is stripped; each package holds the
-# user guide beside it, all in one folder punktvaegten-<version>/, so that
+# the host (the packages preset): the Linux programs of this build, and the
+# two Windows builds of them, each built by a configuration of its own with
+# its MinGW-w64 toolchain. Every program is stripped; each package holds the
+# user guide beside them, all in one folder punktvaegten-<version>/, so that
 # unpacking an archive among other files makes one new folder:
-#   punktvaegten-<version>-windows-x64.zip     punktvaegten.exe, VEJLEDNING.txt
-#   punktvaegten-<version>-windows-x86.zip     punktvaegten.exe, VEJLEDNING.txt
-#   punktvaegten-<version>-linux-x86_64.tar.gz bin/punktvaegten, VEJLEDNING.txt
+#   punktvaegten-<version>-windows-x64.zip     punktvaegten.exe, kildekort.exe,
+#                                              VEJLEDNING.txt
+#   punktvaegten-<version>-windows-x86.zip     punktvaegten.exe, kildekort.exe,
+#                                              VEJLEDNING.txt
+#   punktvaegten-<version>-linux-x86_64.tar.gz bin/punktvaegten, bin/kildekort,
+#                                              VEJLEDNING.txt
 # Included by the top-level CMakeLists.txt.
 
 set(pv_package_folder punktvaegten-${PROJECT_VERSION})
@@ -23,7 +26,8 @@ string(ASCII 239 187 191 pv_byte_order_mark)
 file(WRITE ${PROJECT_BINARY_DIR}/guide/windows/VEJLEDNING.txt
      "${pv_byte_order_mark}${pv_guide}")
 
-install(TARGETS punktvaegten RUNTIME DESTINATION ${pv_package_folder}/bin
+install(TARGETS punktvaegten kildekort
+        RUNTIME DESTINATION ${pv_package_folder}/bin
         COMPONENT linux_x86_64)
 install(FILES ${PROJECT_BINARY_DIR}/guide/linux/VEJLEDNING.txt
         DESTINATION ${pv_package_folder} COMPONENT linux_x86_64)
@@ -44,10 +48,12 @@ foreach(pv_windows IN ITEMS x64 x86)
       -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/${pv_toolchain}.cmake
       -DCMAKE_BUILD_TYPE=Release -DPV_BUILD_TESTS=OFF
     BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target punktvaegten
+                  kildekort
     INSTALL_COMMAND ${CMAKE_COMMAND} --install <BINARY_DIR>
                     --prefix ${pv_staging} --strip
     BUILD_ALWAYS ON)
   install(PROGRAMS ${pv_staging}/bin/punktvaegten.exe
+                   ${pv_staging}/bin/kildekort.exe
           DESTINATION ${pv_package_folder} COMPONENT windows_${pv_windows})
   install(FILES ${PROJECT_BINARY_DIR}/guide/windows/VEJLEDNING.txt
           DESTINATION ${pv_package_folder} COMPONENT windows_${pv_windows})

@@ -96,6 +96,12 @@ set(pv_screen_runner ${PROJECT_BINARY_DIR}/host/tests/console_screen_runner)
 
 # End-to-end cases: one test per case directory, as on Linux.
 pv_add_case_tests(case_tests ${pv_case_runner} --launcher ${PV_WINE})
+# kildekort's cases through wine, with the same expectations.
+pv_add_kildekort_case_tests(kildekort_case_tests ${pv_case_runner}
+                            --launcher ${PV_WINE})
+foreach(name IN LISTS kildekort_case_tests)
+  pv_wine_test(${name})
+endforeach()
 foreach(name IN LISTS case_tests)
   # A case on a pseudo-terminal is skipped; the runner says why.
   set_tests_properties(${name} PROPERTIES

@@ -84,7 +84,8 @@ def main():
     out = Path(sys.argv[1])
     main_dir = out / "fuzz_main_procedure"
     conversion_dir = out / "fuzz_conversion"
-    for directory in (main_dir, conversion_dir):
+    scanner_dir = out / "fuzz_value_scanner"
+    for directory in (main_dir, conversion_dir, scanner_dir):
         directory.mkdir(parents=True, exist_ok=True)
 
     contents = []
@@ -111,7 +112,14 @@ def main():
     for text in sorted(texts):
         write_seed(conversion_dir, text.encode("latin-1"))
 
-    for directory in (main_dir, conversion_dir):
+    # The scanner's inputs: item kinds and read limits (fuzz_value_scanner.cpp)
+    # before each file: the items of a source's record A, then of all three
+    # kinds in turn, with reads whole and cut short.
+    for content in contents:
+        for head in (bytes([3, 0, 2, 1, 1, 0]), bytes([2, 1, 2, 0, 3, 7, 1, 200])):
+            write_seed(scanner_dir, head + content)
+
+    for directory in (main_dir, conversion_dir, scanner_dir):
         print(f"{directory}: {len(os.listdir(directory))} seeds")
 
 

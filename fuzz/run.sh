@@ -16,7 +16,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
-targets=(fuzz_main_procedure fuzz_conversion)
+targets=(fuzz_main_procedure fuzz_conversion fuzz_value_scanner)
 build=build/fuzz
 seeds=$build/seeds
 smoke_seconds=30

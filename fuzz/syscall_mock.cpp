@@ -33,6 +33,8 @@ struct Seam {
   std::size_t console_taken{0};
   MemoryFile files[2];
   OpenFile open_files[open_file_limit];
+  std::string_view read_limits; // see cut_file_reads
+  std::size_t reads_made{0};    // reads of the file since serve
 };
 
 Seam seam;
@@ -95,7 +97,10 @@ void serve(std::string_view console, std::string_view source) {
                    static_cast<std::int64_t>(source.size())};
   seam.files[1] = {result_name, false, {}, 0};
   std::fill(std::begin(seam.open_files), std::end(seam.open_files), OpenFile{});
+  seam.reads_made = 0;
 }
+
+void cut_file_reads(std::string_view limits) { seam.read_limits = limits; }
 
 } // namespace pv_mock
 
@@ -115,6 +120,13 @@ ssize_t read(int fd, void *data, std::size_t count) {
   OpenFile *open_file = open_file_of(fd);
   if (open_file == nullptr || open_file->access == O_WRONLY) {
     return fail(EBADF);
+  }
+  if (!seam.read_limits.empty()) {
+    const auto limit = static_cast<unsigned char>(
+        seam.read_limits[seam.reads_made++ % seam.read_limits.size()]);
+    if (limit != 0) {
+      count = std::min(count, std::size_t{limit});
+    }
   }
   const MemoryFile &file = *open_file->file;
   const auto end =

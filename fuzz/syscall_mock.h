@@ -1,6 +1,6 @@
 // The fuzzing side of the system-call seam: the platform layer built with
-// PV_SYSCALL_MOCK and this directory on the include path comes here for every
-// system call. Nothing reaches the system: standard input and one point-
+// PV_SYSCALL_SEAM, linked with syscall_mock.cpp, comes here for every system
+// call. Nothing reaches the system: standard input and one point-
 // source file are served from memory, the result file is kept as a size
 // only, standard output and error swallow what they get, and the process
 // exit becomes an exception that ends one run of the program.
@@ -26,5 +26,12 @@ struct ProcessExit {
 // Starts a run: standard input gives console, the file source_name holds
 // source, and no result file exists. Both views must outlive the run.
 void serve(std::string_view console, std::string_view source);
+
+// From the next serve on, the reads of the point-source file deliver at most
+// as many bytes as the next byte of limits says (0: no limit), taking the
+// bytes in turn and starting over after the last, so that records come in
+// pieces cut anywhere. Empty (as at start): no limit. The view must outlive
+// the runs.
+void cut_file_reads(std::string_view limits);
 
 } // namespace pv_mock

@@ -36,6 +36,8 @@ namespace {
 
 std::string binary_path;
 std::string launcher; // empty: the program is started directly
+// The command-line arguments of the case in progress (its args file).
+std::vector<std::string> arguments;
 bool terminal_through_launcher = false;
 
 using pv_test::expect_bytes;
@@ -76,6 +78,9 @@ std::vector<std::string> read_locale(const fs::path &file) {
     argv.push_back(launcher.data());
   }
   argv.push_back(binary_path.data());
+  for (std::string &argument : arguments) {
+    argv.push_back(argument.data());
+  }
   argv.push_back(nullptr);
   char path[] = "PATH=/usr/bin:/bin";
   std::vector<char *> envp{path};
@@ -221,6 +226,20 @@ RunResult run_on_terminal(const fs::path &scratch, const fs::path &work,
   return result;
 }
 
+// The arguments of a case: one a line of its args file (none without one).
+std::vector<std::string> read_arguments(const fs::path &file) {
+  std::vector<std::string> words;
+  if (!fs::exists(file)) {
+    return words;
+  }
+  std::istringstream lines(read_file(file));
+  std::string line;
+  while (std::getline(lines, line)) {
+    words.push_back(line);
+  }
+  return words;
+}
+
 void apply_modes(const fs::path &modes, const fs::path &work) {
   std::istringstream lines(read_file(modes));
   std::string mode;
@@ -244,6 +263,7 @@ void run_case(const fs::path &dir) {
     apply_modes(dir / "modes", work);
   }
   const std::string input = pv_test::case_file(dir, "stdin");
+  arguments = read_arguments(dir / "args");
   std::vector<std::string> locale = read_locale(dir / "env");
   RunResult result =
       fs::exists(dir / "tty")

@@ -1,5 +1,5 @@
 // The test side of the system-call seam: every system call of the platform
-// layer comes here when it is built with PV_SYSCALL_MOCK. Each call goes on
+// layer comes here when it is built with PV_SYSCALL_SEAM. Each call goes on
 // to the real one unless a test has armed a fault for it.
 #pragma once
 

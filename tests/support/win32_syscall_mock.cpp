@@ -395,4 +395,49 @@ EXECUTION_STATE SetThreadExecutionState(EXECUTION_STATE requested) {
 
 void ExitProcess(UINT status) { throw ProcessExit{status}; }
 
+HANDLE CreateFileW(LPCWSTR name, DWORD access, DWORD share,
+                   LPSECURITY_ATTRIBUTES security, DWORD disposition,
+                   DWORD attributes, HANDLE template_file) {
+  count_call("CreateFileW");
+  return ::CreateFileW(name, access, share, security, disposition, attributes,
+                       template_file);
+}
+
+BOOL GetFileAttributesExW(LPCWSTR name, GET_FILEEX_INFO_LEVELS level,
+                          LPVOID data) {
+  count_call("GetFileAttributesExW");
+  return ::GetFileAttributesExW(name, level, data);
+}
+
+int _wopen(const wchar_t *name, int flags, int mode) {
+  count_call("_wopen");
+  return ::_wopen(name, flags, mode);
+}
+
+int MultiByteToWideChar(UINT code_page, DWORD flags, LPCCH bytes, int count,
+                        LPWSTR wide, int size) {
+  count_call("MultiByteToWideChar");
+  return ::MultiByteToWideChar(code_page, flags, bytes, count, wide, size);
+}
+
+LPWSTR GetCommandLineW() {
+  count_call("GetCommandLineW");
+  return ::GetCommandLineW();
+}
+
+LPWSTR *CommandLineToArgvW(LPCWSTR line, int *count) {
+  count_call("CommandLineToArgvW");
+  return ::CommandLineToArgvW(line, count);
+}
+
+HLOCAL LocalFree(HLOCAL memory) {
+  count_call("LocalFree");
+  return ::LocalFree(memory);
+}
+
+DWORD GetConsoleProcessList(LPDWORD processes, DWORD count) {
+  count_call("GetConsoleProcessList");
+  return ::GetConsoleProcessList(processes, count);
+}
+
 } // namespace pv_seam

@@ -1,5 +1,5 @@
 // The test side of the Windows system-call seam: every call of the Windows
-// platform layer comes here when it is built with PV_SYSCALL_MOCK. Each call
+// platform layer comes here when it is built with PV_SYSCALL_SEAM. Each call
 // goes on to the real one unless a test has armed a fault for it; the
 // standard handles are the ones a test gives, and the process exit comes
 // back to the test as an exception.

@@ -264,6 +264,28 @@ TEST_F(Connect, ReadOnlySourceFileIsRead) {
   EXPECT_EQ(read_file(source), "3\r\nAB\r\n");
 }
 
+// A connection moves data one way: a transfer in the other direction is a
+// fault of the program, caught by an internal check, whichever comes first
+// (a unit written and then read would drop its buffered output at the
+// disconnect).
+TEST_F(ConnectDeathTest, SecondDirectionFailsInternalCheck) {
+  const std::string file = path("both.dat");
+  write_file(file, "1\r\n");
+  for (const rio::Direction first :
+       {rio::Direction::input, rio::Direction::output}) {
+    const rio::Direction second = first == rio::Direction::input
+                                      ? rio::Direction::output
+                                      : rio::Direction::input;
+    EXPECT_DEATH(
+        {
+          rio::connect_unit(result_unit, field_of(file), "old", 47);
+          rio::begin_transfer(result_unit, first, 48);
+          rio::begin_transfer(result_unit, second, 49);
+        },
+        "Internal check failed: !unit\\.(read_from|written)");
+  }
+}
+
 // Files past 4 GiB (sparse, so they cost no disk): the size and every offset
 // are 64-bit whatever the width of the build's addresses. The point-source
 // file is read from its start and left as it was; the result file is cut to

@@ -6,14 +6,15 @@
 #include <cstring>
 
 #include "rio/number/fixed_digits.h"
+#include "rio/number/single_bits.h"
 
 namespace rio {
 
 namespace {
 
-constexpr std::uint32_t sign_mask = 0x80000000U;
-constexpr std::uint32_t exponent_mask = 0x7F800000U;
-constexpr std::uint32_t fraction_mask = 0x007FFFFFU;
+using single_bits::exponent_mask;
+using single_bits::fraction_mask;
+using single_bits::sign_mask;
 
 void fill(char *field, int count, char c) noexcept {
   for (int k = 0; k < count; ++k) {

@@ -7,13 +7,10 @@
 #include <cstdint>
 #include <span>
 
+#include "rio/list/value_scanner.h"
 #include "rio/unit/records.h"
-#include "rio/unit/statement.h"
-#include "rio/unit/unit.h"
 
 namespace rio {
-
-enum class ItemKind { integer, real, character };
 
 // One item of a read statement's list.
 struct ItemDescriptor {
@@ -22,10 +19,9 @@ struct ItemDescriptor {
   void *address;      // where the value is stored
 };
 
-// The state of one free-format read statement: the statement's piece and
-// cursor, and what the value rules keep between items.
-struct FreeRead : Statement {
-  bool comma_null{true};       // a comma met while looking for a value is null
+// The state of one free-format read statement: the scanner's, and what the
+// settling of items keeps from one item to the next.
+struct FreeRead : ValueScan {
   std::int64_t repeat_left{0}; // further items that receive the last value
   enum class Last { null, numeric, character } last{Last::null};
   bool slash_seen{false}; // a slash has ended the taking of values
@@ -33,7 +29,8 @@ struct FreeRead : Statement {
 
 // Starts a read statement on the unit and fetches its first record.
 inline FreeRead begin_free_read(std::int32_t unit, int line) {
-  FreeRead read{begin_read(unit, line)};
+  FreeRead read;
+  static_cast<Statement &>(read) = begin_read(unit, line);
   fetch_record(read);
   return read;
 }

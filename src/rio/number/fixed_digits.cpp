@@ -6,6 +6,7 @@
 
 #include "rio/number/decimal_scaling.h"
 #include "rio/number/power_tables.h"
+#include "rio/number/single_bits.h"
 
 namespace rio {
 
@@ -18,11 +19,9 @@ constexpr double log10_of_two = std::bit_cast<double>(0x3FD34413509F7B52ULL);
 // The double nearest 0.1 (a little above 0.1).
 constexpr double one_tenth = 0.1;
 
-// The fields of a single: 23 fraction bits below an 8-bit exponent biased
-// by 127.
-constexpr int fraction_bits = 23;
-constexpr std::uint32_t exponent_mask = 0xFFU;
-constexpr int exponent_bias = 127;
+using single_bits::exponent_bias;
+using single_bits::exponent_field_mask;
+using single_bits::fraction_bits;
 
 // 2^25: lifts a subnormal single into the normal range without rounding.
 constexpr int subnormal_lift_bits = 25;
@@ -40,7 +39,7 @@ constexpr int max_digits = max_fixed_digits;
 // Exponent field (biased) of a single.
 int exponent_field(float v) noexcept {
   return static_cast<int>((std::bit_cast<std::uint32_t>(v) >> fraction_bits) &
-                          exponent_mask);
+                          exponent_field_mask);
 }
 
 // Adds one unit at digit[count - 1] of a digit string, carrying to the

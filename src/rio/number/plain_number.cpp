@@ -9,15 +9,15 @@
 
 #include "rio/number/characters.h"
 #include "rio/number/decimal_scaling.h"
-#include "rio/number/simd.h"
+#include "rio/number/digit_mask.h"
 
 namespace rio {
 
 namespace {
 
 // Ten digits, a sign, a point and an exponent of four bytes: all within
-// one block of sixteen.
-constexpr std::size_t max_plain_length = 16;
+// the sixteen bytes that digit_mask classifies at once.
+constexpr std::size_t max_plain_length = digit_block_bytes;
 constexpr unsigned max_kept_digits = 10;
 constexpr unsigned max_run_digits = 8;
 constexpr unsigned max_exponent_digits = 2;
@@ -29,28 +29,6 @@ constexpr std::int32_t max_exponent_value = 30;
 
 constexpr std::array<std::uint64_t, max_run_digits + 1> powers_of_ten = {
     1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
-
-// Bit k set when text[k] is a digit, for k 0 .. 15.
-[[gnu::always_inline]] inline std::uint32_t
-digit_positions(const char *text) noexcept {
-#if PV_USE_SSE2
-  const __m128i block =
-      _mm_loadu_si128(reinterpret_cast<const __m128i *>(text));
-  const __m128i values = _mm_sub_epi8(block, _mm_set1_epi8('0'));
-  // Subtle: a byte is a digit when its distance from '0', taken unsigned,
-  // is at most 9, i.e. when min(distance, 9) is the distance itself.
-  const __m128i digits =
-      _mm_cmpeq_epi8(_mm_min_epu8(values, _mm_set1_epi8(9)), values);
-  return static_cast<std::uint32_t>(_mm_movemask_epi8(digits));
-#else
-  std::uint32_t positions = 0;
-  for (unsigned k = 0; k < 16; ++k) {
-    const unsigned distance = static_cast<unsigned char>(text[k]) - '0';
-    positions |= static_cast<std::uint32_t>(distance < 10U) << k;
-  }
-  return positions;
-#endif
-}
 
 // The n bytes of a plain spelling (n at most 16): a leading sign, and every
 // byte after it that is not a digit (bit k for text[k]).
@@ -66,7 +44,7 @@ struct Bytes {
   const char first = text[0];
   const bool negative = first == '-';
   const unsigned sign = negative || first == '+' ? 1U : 0U;
-  return {sign, negative, within & ~digit_positions(text) & ~sign};
+  return {sign, negative, within & ~digit_mask(text) & ~sign};
 }
 
 // The value of the count (0 to 8) digits from text, eight bytes of which are

@@ -3,6 +3,7 @@
 #include "rio/number/real_convert.h"
 
 #include "rio/number/decimal_scaling.h"
+#include "rio/number/single_bits.h"
 
 #include <cstdint>
 
@@ -10,10 +11,10 @@ namespace rio {
 
 namespace {
 
-constexpr std::uint32_t positive_infinity = 0x7F800000U;
-constexpr std::uint32_t negative_infinity = 0xFF800000U;
-constexpr std::uint32_t positive_nan = 0x7FFFFFFFU;
-constexpr std::uint32_t negative_nan = 0xFFFFFFFFU;
+using single_bits::negative_infinity;
+using single_bits::negative_nan;
+using single_bits::positive_infinity;
+using single_bits::positive_nan;
 
 RealResult stored(std::uint32_t bits) noexcept {
   return RealResult{bits, RealOutcome::stored};

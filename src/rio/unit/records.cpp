@@ -5,9 +5,10 @@
 
 #include "diag/call_failure.h"
 #include "diag/diagnostic.h"
-#include "rio/unit/byte_scan.h"
+#include "rio/unit/line_ends.h"
 #include "rio/unit/unit_table.h"
 #include "sys/console.h"
+#include "sys/internal_check.h"
 
 namespace rio {
 namespace {
@@ -26,7 +27,6 @@ constexpr char line_end = '\n';
 // nothing.
 bool fill_buffer(Unit &unit, int line) {
   TransferBuffer &b = unit.buffer;
-  b.file_offset += static_cast<std::int64_t>(b.valid);
   b.valid = 0;
   b.cursor = 0;
   sys::CountResult got =
@@ -194,6 +194,7 @@ const Piece &fetch_record_from_medium(Statement &s) {
 }
 
 const Piece &fetch_record_piece(Statement &s) {
+  PV_CHECK(!s.piece.complete);
   Unit &unit = *s.unit;
   if (unit.standard == StandardStream::input) {
     return read_console_piece(s);

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "rio/unit/byte_scan.h"
+#include "rio/unit/line_ends.h"
 #include "rio/unit/statement.h"
 #include "rio/unit/unit.h"
 #include "rio/unit/unit_table.h"

@@ -14,13 +14,13 @@ namespace rio {
 struct Unit;
 
 // A value joined from pieces keeps as many bytes as the buffer holds a
-// record's piece, with the same slack after them.
+// record's piece.
 static_assert(JoinedValue::kept_capacity == transfer_buffer_size);
-static_assert(JoinedValue::kept_slack == transfer_buffer_slack);
 
 // A value anywhere in the buffer, or in the kept bytes, may be converted by
 // the plain paths, which read past its end.
 static_assert(transfer_buffer_slack >= plain_read_past_end);
+static_assert(JoinedValue::kept_slack >= plain_read_past_end);
 
 // A window into the transfer buffer: the part of the current record that is
 // there now. It stays valid until the next call on the unit.

@@ -9,9 +9,10 @@ namespace rio {
 
 inline constexpr std::size_t transfer_buffer_size = 8192;
 
-// Bytes after the buffer that may be read but are never filled, so that a
-// record anywhere in the buffer can be searched sixteen bytes at a time.
-inline constexpr std::size_t transfer_buffer_slack = 16;
+// Bytes after the buffer that may be read but are never filled, so that the
+// bytes of a record anywhere in the buffer can be classified a word at a
+// time from any of them (free-format input checks that this suffices).
+inline constexpr std::size_t transfer_buffer_slack = 32;
 
 // Storage for a transfer buffer and its slack, every byte zero.
 inline std::unique_ptr<char[]> allocate_transfer_buffer() {
@@ -24,7 +25,7 @@ struct TransferBuffer {
   std::size_t cursor{0};        // next byte to examine (input)
   bool dirty{false};            // holds output not yet written
   bool end_of_file{false};      // a fill delivered no byte
-  std::int64_t file_offset{0};  // offset in the file of data[0]
+  std::int64_t file_offset{0};  // output: offset in the file of data[0]
   // Bit i set when data[i] is a CR or LF; made once per fill of a file's
   // buffer, so that finding the end of a record is a look-up.
   std::uint64_t line_ends[transfer_buffer_size / 64]{};

@@ -158,6 +158,7 @@ void connect_unit(std::int32_t number, std::string_view name_field,
   unit.action = Action::read_write;
   unit.first_character_control = false;
   unit.file_status = file_status;
+  unit.read_from = false;
   unit.written = false;
 }
 

@@ -34,7 +34,10 @@ struct Unit {
   TransferBuffer buffer;
   // Just after the last byte written, once writing has set it.
   std::optional<std::int64_t> end_of_data;
-  bool written{false};      // the last transfer since the connect was a write
+  // A transfer since the connect has read, or written, the unit. A
+  // connection moves data in one direction only; begin_transfer checks it.
+  bool read_from{false};
+  bool written{false};
   StatementScratch scratch; // lent to the statement in progress
 };
 

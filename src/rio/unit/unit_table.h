@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "rio/unit/unit.h"
+#include "sys/internal_check.h"
 
 namespace rio {
 
@@ -41,7 +42,15 @@ inline Statement begin_transfer(std::int32_t number, Direction direction,
   if (!unit.open || !transfer_permitted(unit, direction)) {
     open_for_transfer(unit, direction, line);
   }
-  unit.written = direction == Direction::output;
+  // Subtle: the disconnect writes out a buffer that holds output, and
+  // would drop it after a read; the program never turns a unit round.
+  if (direction == Direction::output) {
+    PV_CHECK(!unit.read_from);
+    unit.written = true;
+  } else {
+    PV_CHECK(!unit.written);
+    unit.read_from = true;
+  }
   Statement statement;
   statement.unit = &unit;
   statement.line = line;

@@ -9,6 +9,7 @@
 
 #include "native_handle.h"
 #include "syscall.h"
+#include "wide_name.h"
 
 namespace sys {
 namespace {
@@ -30,7 +31,13 @@ constexpr DWORD share_read_write = FILE_SHARE_READ | FILE_SHARE_WRITE;
 
 FileStatus query_file_status(const char *name) {
   WIN32_FILE_ATTRIBUTE_DATA data{};
-  if (!PV_SYSCALL(GetFileAttributesExA)(name, GetFileExInfoStandard, &data)) {
+  const BOOL found =
+      file_names_in_utf8
+          ? PV_SYSCALL(GetFileAttributesExW)(wide_of_utf8(name).c_str(),
+                                             GetFileExInfoStandard, &data)
+          : PV_SYSCALL(GetFileAttributesExA)(name, GetFileExInfoStandard,
+                                             &data);
+  if (!found) {
     return {};
   }
   const bool directory =
@@ -44,9 +51,11 @@ FileStatus query_file_status(const char *name) {
 // Subtle: the connect creates a missing file through the C runtime, as its
 // open and close report the runtime's error numbers and texts.
 CreateResult create_empty_file(const char *name) {
-  const int fd = PV_SYSCALL(_open)(
-      name, _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY | _O_NOINHERIT,
-      _S_IREAD | _S_IWRITE);
+  const int flags = _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY | _O_NOINHERIT;
+  const int fd = file_names_in_utf8
+                     ? PV_SYSCALL(_wopen)(wide_of_utf8(name).c_str(), flags,
+                                          _S_IREAD | _S_IWRITE)
+                     : PV_SYSCALL(_open)(name, flags, _S_IREAD | _S_IWRITE);
   if (fd < 0) {
     return {{errno}, false};
   }
@@ -64,8 +73,13 @@ OpenResult open_file(const char *name, Access access) {
     desired = GENERIC_WRITE;
   }
   HANDLE handle =
-      PV_SYSCALL(CreateFileA)(name, desired, share_read_write, nullptr,
-                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+      file_names_in_utf8
+          ? PV_SYSCALL(CreateFileW)(wide_of_utf8(name).c_str(), desired,
+                                    share_read_write, nullptr, OPEN_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr)
+          : PV_SYSCALL(CreateFileA)(name, desired, share_read_write, nullptr,
+                                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                    nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     return {{}, last_error()};
   }

@@ -7,6 +7,8 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+#include <shellapi.h>
+
 namespace pv_seam {
 
 // The console streams and the console device.
@@ -43,6 +45,20 @@ int _close(int fd);
 // Error texts.
 DWORD FormatMessageA(DWORD flags, LPCVOID source, DWORD code, DWORD language,
                      LPSTR text, DWORD size, va_list *arguments);
+
+// Wide-character names, the command line and the console's processes.
+HANDLE CreateFileW(LPCWSTR name, DWORD access, DWORD share,
+                   LPSECURITY_ATTRIBUTES security, DWORD disposition,
+                   DWORD attributes, HANDLE template_file);
+BOOL GetFileAttributesExW(LPCWSTR name, GET_FILEEX_INFO_LEVELS level,
+                          LPVOID data);
+int _wopen(const wchar_t *name, int flags, int mode);
+int MultiByteToWideChar(UINT code_page, DWORD flags, LPCCH bytes, int count,
+                        LPWSTR wide, int size);
+LPWSTR GetCommandLineW();
+LPWSTR *CommandLineToArgvW(LPCWSTR line, int *count);
+HLOCAL LocalFree(HLOCAL memory);
+DWORD GetConsoleProcessList(LPDWORD processes, DWORD count);
 
 // The process.
 EXECUTION_STATE SetThreadExecutionState(EXECUTION_STATE state);

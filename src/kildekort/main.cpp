@@ -1,0 +1,93 @@
+// kildekort: the sources of a point-source file on a map, and every
+// substance's emission-weighted centre.
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "kildekort/centres.h"
+#include "kildekort/command_line.h"
+#include "kildekort/csv.h"
+#include "kildekort/faults.h"
+#include "kildekort/geojson.h"
+#include "kildekort/output_file.h"
+#include "kildekort/source_reader.h"
+#include "kildekort/svg_map.h"
+#include "kildekort/table.h"
+#include "kildekort/text_forms.h"
+#include "sys/arguments.h"
+#include "sys/console.h"
+#include "sys/process.h"
+
+namespace {
+
+using namespace kildekort;
+
+// The name without its last extension: "punkter.kld" -> "punkter".
+std::string stem(const std::string &name) {
+  const std::size_t dot = name.rfind('.');
+  return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+// Writes one output file and says where it went.
+void write_output_file(const std::string &name, std::string_view what,
+                       const std::function<void(TextSink &)> &write) {
+  const FileOutcome outcome = write_text_file(name, write);
+  if (!outcome.ok) {
+    run_fault("kan ikke skrive " + utf8_of(name) + ": " +
+              utf8_of(outcome.error_text));
+  }
+  write_output(std::string{what} + " er skrevet i " + utf8_of(name) + "\n");
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+  sys::set_signal_dispositions();
+  sys::prepare_standard_streams();
+  sys::set_floating_point_environment();
+  install_fault_handler();
+  sys::name_files_in_utf8();
+
+  const ParsedCommandLine parsed =
+      parse_command_line(sys::program_arguments(argc, argv));
+  const Options &o = parsed.options;
+  if (o.help) {
+    write_output(help_text());
+    end_run(status_done);
+  }
+  if (o.version) {
+    write_output("kildekort " KILDEKORT_VERSION "\n");
+    end_run(status_done);
+  }
+  if (!parsed.fault.empty()) {
+    command_line_fault(utf8_of(parsed.fault));
+  }
+
+  read_place().file = utf8_of(o.data_file);
+  const SourceModel model = read_sources(o.data_file);
+  const std::size_t m = model.substance_count();
+  if (o.substance_given && o.substance > std::max<std::size_t>(m, 1)) {
+    command_line_fault("stof " + std::to_string(o.substance) +
+                       " findes ikke: filen har " + std::to_string(m) +
+                       (m == 1 ? " stof" : " stoffer"));
+  }
+
+  const std::vector<SubstanceCentre> centres = substance_centres(model);
+  write_output(table_text(read_place().file, source_extent(model), centres));
+  write_output("\n");
+
+  const std::string shown_name = utf8_of(last_name_part(o.data_file));
+  write_output_file(o.svg_file, "Kortet", [&](TextSink &sink) {
+    write_svg_map(sink, model, centres, o.substance, shown_name);
+  });
+  if (o.geojson_file) {
+    write_output_file(*o.geojson_file, "GeoJSON", [&](TextSink &sink) {
+      write_geojson(sink, model, centres, stem(shown_name), o.epsg);
+    });
+  }
+  if (o.csv_file) {
+    write_output_file(*o.csv_file, "CSV",
+                      [&](TextSink &sink) { write_csv(sink, model); });
+  }
+  end_run(status_done);
+}

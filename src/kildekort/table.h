@@ -1,0 +1,24 @@
+// The table kildekort writes on standard output: the sources, their extent,
+// and every substance's centre.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kildekort/centres.h"
+
+namespace kildekort {
+
+// The table in UTF-8, lines ended by LF. file_name is shown as given
+// (UTF-8). Coordinates are F-edited (F12.1); sums in their shortest form.
+//   Kilder i punkter.kld: 5
+//   Mindste og største x:    574980.0    576001.8
+//   Mindste og største y:   6222875.0   6224012.5
+//
+//   Stof  Kilder  Sum af emission  Tyngdepunkt x  Tyngdepunkt y
+//      1       5            23.95       575253.8      6223412.5
+std::string table_text(std::string_view file_name, const Extent &extent,
+                       const std::vector<SubstanceCentre> &centres);
+
+} // namespace kildekort

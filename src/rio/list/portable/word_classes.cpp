@@ -1,0 +1,26 @@
+// The classes of a word of record bytes, a byte at a time: for any
+// processor.
+#include "rio/list/word_classes.h"
+
+namespace rio {
+
+WordClasses classify_word(const char *word) noexcept {
+  WordClasses classes{0, 0, 0};
+  for (std::size_t k = 0; k < class_word_bytes; ++k) {
+    const char c = word[k];
+    const std::uint64_t bit = std::uint64_t{1} << k;
+    const bool blank = c == ' ' || c == '\t';
+    if (!blank) {
+      classes.nonblanks |= bit;
+    }
+    if (blank || c == ',' || c == '/' || c == '*') {
+      classes.stops |= bit;
+    }
+    if (c == '\'' || c == '"') {
+      classes.delimiters |= bit;
+    }
+  }
+  return classes;
+}
+
+} // namespace rio

@@ -1,0 +1,96 @@
+// The value scanner of free-format input: the one place that knows the
+// separators (blank, TAB, comma, slash), the delimiters, the repeat star and
+// the record end. It finds the next value of a record for an item of a
+// given kind and hands it over as a plain ScannedValue; converting and
+// storing it is the caller's.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "rio/list/word_classes.h"
+#include "rio/number/joined_value.h"
+#include "rio/unit/statement.h"
+#include "rio/unit/transfer_buffer.h"
+
+namespace rio {
+
+// The kind of the item a value is for. Whether an asterisk ends a repeat
+// count, and whether a delimiter, an opening parenthesis or a leading
+// asterisk is a fault, depend on it.
+enum class ItemKind { integer, real, character };
+
+enum class ValueKind : unsigned char {
+  undelimited,  // text runs up to a separator or the end of the record
+  delimited,    // between apostrophes or quotation marks; text is the inside
+  null,         // a comma with no value before it, or a count without value
+  slash,        // ends the taking of values
+  end_of_record // nothing more on the record (blanks and TABs at most)
+};
+
+// The scanner classifies a word of bytes from any byte of a piece, so
+// the buffer must have that much slack after its end.
+static_assert(transfer_buffer_slack >= class_word_bytes - 1);
+
+// No word classified: the address of a word's start never lies this close
+// below any byte of a piece.
+inline constexpr std::uintptr_t no_classified_word = ~std::uintptr_t{0};
+
+// A read statement as the scanner sees it: the statement's piece and
+// cursor, and what the scan keeps from one value to the next.
+struct ValueScan : Statement {
+  bool comma_null{true}; // a comma met while looking for a value is null
+  // Bytes of the current record in the pieces before the current one.
+  std::uint64_t record_offset{0};
+  // The address of the piece's byte from which classes holds the classes
+  // of a word; no_classified_word when the current piece has none.
+  std::uintptr_t word_start{no_classified_word};
+  WordClasses classes;
+};
+
+// One value found by scan_value.
+struct ScannedValue {
+  ValueKind kind{ValueKind::end_of_record};
+  // r when "r*" stood before the value (or before a null value), else 1;
+  // always at least 1.
+  std::int32_t repeat{1};
+  // Index in its record of the value's first byte: of its opening delimiter
+  // when delimited, of the comma of a null value given by a comma, of the
+  // record's end for end_of_record.
+  std::uint64_t column{0};
+  // The value's characters (undelimited, delimited): a window into the
+  // current piece, or the kept front of a value joined from several pieces.
+  // Valid until the next call on the unit.
+  std::string_view text;
+  // The value was joined in the unit's scratch (it went on into the next
+  // piece, or it is delimited and held a doubled delimiter or went on over a
+  // record end); its numbers come from its scanners, since text holds only
+  // its first bytes.
+  const JoinedValue *joined{nullptr};
+  // A delimited value whose closing delimiter is on a later record.
+  bool past_record_end{false};
+};
+
+// Finds the next value from the cursor for an item of the given kind:
+// passes over blanks and TABs (fetching the next piece of a long record), and
+// over a comma that follows a value; returns at the first value, null value
+// or slash, with the cursor just after it (an undelimited value's separator
+// is left for the next search), or at the end of the record, which it does
+// not pass. Raises the diagnostics of a value that cannot start an item of
+// that kind (a delimiter, an opening parenthesis or a leading asterisk for an
+// integer or real item) and of a repeat count.
+//   "  12, 3" (real)   -> undelimited "12" at column 2; then "3"; then end
+//   ",,5"              -> null at 0; null at 1 (no value since the comma);
+//                         then "5"
+//   "3*7" (integer)    -> undelimited "7", repeat 3
+//   "2*, x" (character) -> null, repeat 2; then "x"
+//   "'it''s'/"         -> delimited "it's" (joined); then slash
+ScannedValue scan_value(ValueScan &scan, ItemKind kind);
+
+// Discards the rest of the record and makes the next one current (the
+// end-of-file diagnostic when there is none), as the search for a value does
+// at a record end.
+void next_record(ValueScan &scan);
+
+} // namespace rio
