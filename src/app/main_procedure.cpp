@@ -2,16 +2,14 @@
 // which diagnostics print; this is the one place that knows them.
 #include "app/main_procedure.h"
 
-#include <bit>
-#include <cfloat>
 #include <cmath>
-#include <limits>
 #include <string_view>
 
 #include "ending/pause_stop.h"
 #include "ending/undefined.h"
 #include "rio/edit/formatted_io.h"
 #include "rio/list/free_input.h"
+#include "rio/number/centre_arithmetic.h"
 #include "rio/unit/unit.h"
 #include "rio/unit/unit_table.h"
 
@@ -120,31 +118,9 @@ rio::ItemDescriptor character_item(char (&variable)[N]) {
   return {rio::ItemKind::character, N, variable};
 }
 
-// The sums and the editing take every float and double operation rounded on
-// its own to its type: IEEE formats, and no wider intermediate results (a
-// 32-bit Windows build computes with SSE2, not with the x87 unit).
-static_assert(std::numeric_limits<float>::is_iec559);
-static_assert(std::numeric_limits<double>::is_iec559);
-static_assert(FLT_EVAL_METHOD == 0);
-
-// The quotient of two singles, correctly rounded. 0/0 and an infinity over
-// an infinity give the NaN with the sign bit set (0xFFC00000), the result
-// file's "-NaN", whatever NaN the processor makes of them.
-float quotient(float numerator, float denominator) {
-  const bool invalid = (numerator == 0.0F && denominator == 0.0F) ||
-                       (std::isinf(numerator) && std::isinf(denominator));
-  return invalid ? std::bit_cast<float>(0xFFC00000U) : numerator / denominator;
-}
-
-// The exact product of two singles (48 significant bits fit a double).
-double product(float a, float b) {
-  return static_cast<double>(a) * static_cast<double>(b);
-}
-
-// A sum formed in double precision and then rounded to single.
-float add(float sum, double term) {
-  return static_cast<float>(static_cast<double>(sum) + term);
-}
+using rio::centre_arithmetic::add;
+using rio::centre_arithmetic::product;
+using rio::centre_arithmetic::quotient;
 
 } // namespace
 

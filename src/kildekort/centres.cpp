@@ -1,38 +1,15 @@
 // The weighted centres and the extent.
 #include "kildekort/centres.h"
 
-#include <bit>
-#include <cfloat>
 #include <cmath>
-#include <limits>
+
+#include "rio/number/centre_arithmetic.h"
 
 namespace kildekort {
-namespace {
 
-// Every float and double operation is rounded on its own to its type.
-static_assert(std::numeric_limits<float>::is_iec559);
-static_assert(std::numeric_limits<double>::is_iec559);
-static_assert(FLT_EVAL_METHOD == 0);
-
-// The quotient of two singles; 0/0 and an infinity over an infinity give the
-// NaN with the sign bit set, whatever NaN the processor makes of them.
-float quotient(float numerator, float denominator) {
-  const bool invalid = (numerator == 0.0F && denominator == 0.0F) ||
-                       (std::isinf(numerator) && std::isinf(denominator));
-  return invalid ? std::bit_cast<float>(0xFFC00000U) : numerator / denominator;
-}
-
-// A sum formed in double precision and then rounded to single.
-float add(float sum, double term) {
-  return static_cast<float>(static_cast<double>(sum) + term);
-}
-
-// The exact product of two singles (48 significant bits fit a double).
-double product(float a, float b) {
-  return static_cast<double>(a) * static_cast<double>(b);
-}
-
-} // namespace
+using rio::centre_arithmetic::add;
+using rio::centre_arithmetic::product;
+using rio::centre_arithmetic::quotient;
 
 bool SubstanceCentre::defined() const {
   return std::isfinite(x) && std::isfinite(y);
