@@ -111,6 +111,29 @@ TEST_F(ValueScanner, ValuesOfRecords) {
   }
 }
 
+// The scanner finds values from the classes of a word of the record's bytes
+// at a time: values and blanks across the end of a word, a record that ends
+// where a word does, and a word with no value in it.
+TEST_F(ValueScanner, ValuesAcrossWords) {
+  const std::string blanks_60(60, ' ');
+  const std::string blanks_70(70, ' ');
+  const std::string blanks_58(58, ' ');
+  const ScanCase cases[] = {
+      {blanks_60 + "123456.78 9\r\n",
+       "rrr",
+       {"u'123456.78'@60", "u'9'@70", "e@71"}},
+      {blanks_70 + "5,'ab'\r\n", "icc", {"u'5'@70", "d'ab'@72", "e@76"}},
+      {blanks_58 + "123456\r\n7\r\n",
+       "iii",
+       {"u'123456'@58", "e@64", "u'7'@0"}},
+      {blanks_58 + "12 , ,\r\n", "iii", {"u'12'@58", "n@63", "e@64"}},
+  };
+  for (const ScanCase &c : cases) {
+    SCOPED_TRACE(c.file);
+    EXPECT_EQ(scanned(c.file, c.kinds), c.values);
+  }
+}
+
 // A record longer than the buffer comes in pieces: columns count from the
 // record's start, and a value that runs into the next piece is joined.
 TEST_F(ValueScanner, LongRecordInPieces) {

@@ -36,56 +36,54 @@ bool starts_undelimited_value(char c) {
   return undelimited_starts[static_cast<unsigned char>(c)];
 }
 
-// The first index at or after at, before n, whose byte has the class (its
-// bit set in the Class mask of a word), or n; at is at most n. A word is
-// classified when the search first reaches a byte beyond the word
-// classified last.
-template <std::uint64_t WordClasses::*Class>
-[[gnu::noinline]] std::size_t
-next_in_later_words(ValueScan &scan, std::size_t at, std::size_t n) {
-  while (at < n) {
-    const char *byte = scan.piece.data + at;
-    scan.classes = classify_word(byte);
-    scan.word_start = reinterpret_cast<std::uintptr_t>(byte);
-    const std::uint64_t hits = scan.classes.*Class;
-    if (hits != 0) {
-      const std::size_t found =
-          at + static_cast<std::size_t>(std::countr_zero(hits));
-      return found < n ? found : n;
-    }
-    at += class_word_bytes;
-  }
-  return n;
+// The classes of the word of the piece's bytes from start.
+struct ClassedWord {
+  std::size_t start;
+  std::uint64_t nonblanks;
+  std::uint64_t stops;
+  std::uint64_t delimiters;
+};
+
+ClassedWord classed_word(const ValueScan &scan, std::size_t start) {
+  const char *word = scan.piece.data + start;
+  const WordClasses classes = classify_word(word);
+  return {start, classes.nonblanks, classes.stops, delimiter_mask(word)};
 }
 
-template <std::uint64_t WordClasses::*Class>
+// The first index at or after at whose byte has the class (its bit set in
+// the Class mask of a word), or the piece's length when none before it
+// has. word holds the classes of a word of the piece; the search reads
+// them where they cover at, and classifies the next word when the search
+// goes beyond it, leaving that word in word.
+template <std::uint64_t ClassedWord::*Class>
 [[gnu::always_inline]] inline std::size_t
-next_in_class(ValueScan &scan, std::size_t at, std::size_t n) {
-  // Subtle: bytes past n, up to a word beyond it, lie in the piece's buffer
-  // or its slack; their classes are read but never returned.
-  const std::uintptr_t offset =
-      reinterpret_cast<std::uintptr_t>(scan.piece.data + at) - scan.word_start;
-  if (offset < class_word_bytes) {
-    const std::uint64_t hits = (scan.classes.*Class) >> offset;
-    if (hits != 0) {
-      const std::size_t found =
-          at + static_cast<std::size_t>(std::countr_zero(hits));
-      return found < n ? found : n;
+next_in_class(const ValueScan &scan, ClassedWord &word, std::size_t at) {
+  // Subtle: bytes past the piece's end, up to a word beyond it, lie in the
+  // buffer or its slack; their classes are read but never returned.
+  const std::size_t n = scan.piece.length;
+  for (;;) {
+    const std::size_t offset = at - word.start;
+    if (offset < class_word_bytes) {
+      const std::uint64_t hits = word.*Class >> offset;
+      if (hits != 0) {
+        const std::size_t found =
+            at + static_cast<std::size_t>(std::countr_zero(hits));
+        return found < n ? found : n;
+      }
+      at = word.start + class_word_bytes;
     }
-    at += class_word_bytes - offset;
+    if (at >= n) {
+      return n;
+    }
+    word = classed_word(scan, at);
   }
-  return next_in_later_words<Class>(scan, at, n);
-}
-
-// The first byte at or after at that is neither a blank nor a TAB.
-std::size_t skip_blanks(ValueScan &scan, std::size_t at) {
-  return next_in_class<&WordClasses::nonblanks>(scan, at, scan.piece.length);
 }
 
 // The first blank, TAB, comma, slash or asterisk at or after at: where an
 // undelimited value ends, or a repeat count does.
-std::size_t find_value_stop(ValueScan &scan, std::size_t at) {
-  return next_in_class<&WordClasses::stops>(scan, at, scan.piece.length);
+std::size_t find_value_stop(const ValueScan &scan, ClassedWord &word,
+                            std::size_t at) {
+  return next_in_class<&ClassedWord::stops>(scan, word, at);
 }
 
 // The current piece is used up and its record goes on: makes the next piece
@@ -93,7 +91,7 @@ std::size_t find_value_stop(ValueScan &scan, std::size_t at) {
 void next_piece(ValueScan &scan) {
   PV_CHECK(scan.cursor == scan.piece.length);
   scan.record_offset += scan.piece.length;
-  scan.word_start = no_classified_word;
+  scan.window_start = no_window;
   fetch_record_piece(scan);
 }
 
@@ -155,8 +153,9 @@ std::size_t undelimited_end(ValueScan &scan, std::size_t at,
                             bool &digits_so_far, bool &has_text) {
   const char *p = scan.piece.data;
   const std::size_t n = scan.piece.length;
+  ClassedWord word = classed_word(scan, at);
   for (;;) {
-    const std::size_t stop = find_value_stop(scan, at);
+    const std::size_t stop = find_value_stop(scan, word, at);
     if (character_item) {
       for (std::size_t k = at; k < stop && digits_so_far; ++k) {
         digits_so_far = is_digit(p[k]);
@@ -248,14 +247,15 @@ ScannedValue after_count(ValueScan &scan, ItemKind kind,
   }
 }
 
-// An undelimited value from the cursor.
+// An undelimited value from the cursor; word holds the classes of a word
+// of the piece.
 [[gnu::always_inline]] inline ScannedValue
-scan_undelimited(ValueScan &scan, ItemKind kind, bool count_allowed,
-                 std::int32_t repeat) {
+scan_undelimited(ValueScan &scan, ClassedWord &word, ItemKind kind,
+                 bool count_allowed, std::int32_t repeat) {
   const char *p = scan.piece.data;
   const std::size_t n = scan.piece.length;
   const std::size_t start = scan.cursor;
-  const std::size_t end = find_value_stop(scan, start);
+  const std::size_t end = find_value_stop(scan, word, start);
   if (end < n ? p[end] != '*' : scan.piece.complete) {
     scan.cursor = end;
     return value_in_piece(scan, ValueKind::undelimited, repeat, start, start,
@@ -326,9 +326,10 @@ ScannedValue scan_delimited(ValueScan &scan, std::int32_t repeat) {
   const std::size_t n = scan.piece.length;
   const std::size_t start = scan.cursor;
   const char d = p[start];
+  ClassedWord word = classed_word(scan, start);
   std::size_t close = start;
   do {
-    close = next_in_class<&WordClasses::delimiters>(scan, close + 1, n);
+    close = next_in_class<&ClassedWord::delimiters>(scan, word, close + 1);
   } while (close < n && p[close] != d);
   if (close < n && (close + 1 == n ? scan.piece.complete : p[close + 1] != d)) {
     scan.cursor = close + 1;
@@ -362,20 +363,26 @@ ScannedValue value_at_cursor(ValueScan &scan, ItemKind kind, bool after_count,
   if (!character_item && c == '*') {
     report_with_record(scan, diag::MessageId::invalid_repeat_count);
   }
-  return scan_undelimited(scan, kind, !after_count, repeat);
+  ClassedWord word = classed_word(scan, at);
+  return scan_undelimited(scan, word, kind, !after_count, repeat);
 }
 
-} // namespace
-
-ScannedValue scan_value(ValueScan &scan, ItemKind kind) {
+// scan_value from the cursor whatever stands there: values that go on
+// beyond the word at the cursor or into the next piece, delimited values,
+// repeat counts, null values, slashes and record ends.
+[[gnu::noinline]] ScannedValue scan_value_generally(ValueScan &scan,
+                                                    ItemKind kind) {
+  ClassedWord word = classed_word(scan, scan.cursor);
   for (;;) {
-    const std::size_t at = skip_blanks(scan, scan.cursor);
+    const std::size_t at =
+        next_in_class<&ClassedWord::nonblanks>(scan, word, scan.cursor);
     if (at == scan.piece.length) {
       scan.cursor = at;
       if (scan.piece.complete) {
         return mark_in_piece(scan, ValueKind::end_of_record, 1, at);
       }
       next_piece(scan);
+      word = classed_word(scan, scan.cursor);
       continue;
     }
     const char c = scan.piece.data[at];
@@ -389,20 +396,98 @@ ScannedValue scan_value(ValueScan &scan, ItemKind kind) {
     }
     scan.cursor = at;
     scan.comma_null = false;
-    // The usual value takes the shortest way: an undelimited one that
-    // starts with an ordinary byte.
     if (starts_undelimited_value(c)) {
-      return scan_undelimited(scan, kind, true, 1);
+      return scan_undelimited(scan, word, kind, true, 1);
     }
     return value_at_cursor(scan, kind, false, 1);
   }
+}
+
+// Classifies the word of the piece's bytes from at as the scan's window,
+// its end marked.
+void classify_window(ValueScan &scan, std::size_t at) {
+  WordClasses classes = classify_word(scan.piece.data + at);
+  const std::size_t left = scan.piece.length - at;
+  if (left < class_word_bytes) {
+    const std::uint64_t end = std::uint64_t{1} << left;
+    classes.nonblanks = (classes.nonblanks & (end - 1)) | end;
+    classes.stops = (classes.stops & (end - 1)) | end;
+  }
+  scan.window = classes;
+  scan.window_start = at;
+}
+
+} // namespace
+
+ScannedValue scan_value(ValueScan &scan, ItemKind kind) {
+  // The usual value takes the shortest way: blanks, perhaps the comma after
+  // the last value and blanks again, then an undelimited value that starts
+  // with an ordinary byte and ends at a blank, TAB, comma or slash or at the
+  // end of the record, all found in the window; or a delimited value for a
+  // character item that holds no delimiter and closes within a word after
+  // its opening delimiter. Anything else is left to the general scan.
+  // Subtle: the value's bounds come from the window's masks alone; the
+  // bytes read below only decide the way, so that one value's search hardly
+  // waits for the one before it.
+  const char *p = scan.piece.data;
+  const std::size_t n = scan.piece.length;
+  const std::size_t at = scan.cursor;
+  if (at - scan.window_start >= class_word_bytes) {
+    classify_window(scan, at);
+  }
+  std::uint64_t nonblanks = scan.window.nonblanks >> (at - scan.window_start);
+  if (nonblanks != 0) {
+    std::size_t start =
+        at + static_cast<std::size_t>(std::countr_zero(nonblanks));
+    if (start < n && p[start] == ',') {
+      // A comma after a value separates; any other is a null value, which
+      // the general scan gives.
+      nonblanks &= nonblanks - 1;
+      start = nonblanks != 0 && !scan.comma_null
+                  ? at + static_cast<std::size_t>(std::countr_zero(nonblanks))
+                  : n;
+    }
+    if (start < n && p[start] != ',') {
+      const char c = p[start];
+      if (starts_undelimited_value(c)) {
+        // The value goes on beyond the window: the word from its start.
+        if ((scan.window.stops >> (start - scan.window_start)) == 0) {
+          classify_window(scan, start);
+        }
+        const std::uint64_t stops =
+            scan.window.stops >> (start - scan.window_start);
+        if (stops != 0) {
+          const std::size_t end =
+              start + static_cast<std::size_t>(std::countr_zero(stops));
+          if (end < n ? p[end] != '*' : scan.piece.complete) {
+            scan.cursor = end;
+            scan.comma_null = false;
+            return value_in_piece(scan, ValueKind::undelimited, 1, start, start,
+                                  end);
+          }
+        }
+      } else if ((c == '\'' || c == '"') && kind == ItemKind::character) {
+        // close: the first delimiter after the opening one.
+        const std::size_t close = start + 1 +
+                                  static_cast<std::size_t>(std::countr_zero(
+                                      delimiter_mask(p + start + 1)));
+        if (close + 1 < n && p[close] == c && p[close + 1] != c) {
+          scan.cursor = close + 1;
+          scan.comma_null = false;
+          return value_in_piece(scan, ValueKind::delimited, 1, start, start + 1,
+                                close);
+        }
+      }
+    }
+  }
+  return scan_value_generally(scan, kind);
 }
 
 void next_record(ValueScan &scan) {
   finish_record(scan);
   fetch_record(scan);
   scan.record_offset = 0;
-  scan.word_start = no_classified_word;
+  scan.window_start = no_window;
 }
 
 } // namespace rio

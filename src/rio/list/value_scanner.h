@@ -29,13 +29,13 @@ enum class ValueKind : unsigned char {
   end_of_record // nothing more on the record (blanks and TABs at most)
 };
 
-// The scanner classifies a word of bytes from any byte of a piece, so
-// the buffer must have that much slack after its end.
-static_assert(transfer_buffer_slack >= class_word_bytes - 1);
+// The scanner classifies a word of bytes from any byte of a piece, and from
+// its end, so the buffer must have that much slack after its end.
+static_assert(transfer_buffer_slack >= class_word_bytes);
 
-// No word classified: the address of a word's start never lies this close
-// below any byte of a piece.
-inline constexpr std::uintptr_t no_classified_word = ~std::uintptr_t{0};
+// No word classified: a cursor is never this close below it, so that the
+// cursor's offset in the word wraps round to a large number.
+inline constexpr std::size_t no_window = ~std::size_t{0} - class_word_bytes;
 
 // A read statement as the scanner sees it: the statement's piece and
 // cursor, and what the scan keeps from one value to the next.
@@ -43,10 +43,12 @@ struct ValueScan : Statement {
   bool comma_null{true}; // a comma met while looking for a value is null
   // Bytes of the current record in the pieces before the current one.
   std::uint64_t record_offset{0};
-  // The address of the piece's byte from which classes holds the classes
-  // of a word; no_classified_word when the current piece has none.
-  std::uintptr_t word_start{no_classified_word};
-  WordClasses classes;
+  // The classes of the current piece's bytes from window_start, a word of
+  // them; bit (length - window_start) of both masks marks the piece's end
+  // when the word reaches it, and no bit after it is set. no_window when
+  // the piece has no word classified.
+  std::size_t window_start{no_window};
+  WordClasses window{0, 0};
 };
 
 // One value found by scan_value.

@@ -1,6 +1,7 @@
 // The classes that free-format input gives the bytes of a record, one bit
-// per byte for a word of class_word_bytes bytes: the value scanner
-// classifies a word when it first reaches it, so that what no search reaches
+// per byte for a word of class_word_bytes bytes. The value scanner
+// classifies the word at the cursor when it looks for a value, and the next
+// word only when the value goes on beyond it, so that what no search reaches
 // (headers, the third record of a source, the rest of a record after its
 // last item) costs nothing.
 #pragma once
@@ -10,24 +11,28 @@
 
 namespace rio {
 
-// Subtle: 32 rather than 64. A read statement of the usual file needs the
-// bytes of its first 20 to 50 columns only, and a word of 64 classifies
-// bytes that no search reaches (measured: some 3 % more instructions in a
-// whole run).
-inline constexpr std::size_t class_word_bytes = 32;
+// Subtle: 64. The scanner classifies the word at a record's first value
+// and finds the values after it from the word's masks alone, so that the
+// search for a value waits on no load of the record's bytes; most records
+// need one word, and a value that goes on beyond it takes the word at its
+// start.
+inline constexpr std::size_t class_word_bytes = 64;
 
 // Bit k of each mask stands for byte k of the word.
 struct WordClasses {
-  std::uint64_t nonblanks;  // neither a blank nor a TAB
-  std::uint64_t stops;      // blank, TAB, comma, slash or asterisk
-  std::uint64_t delimiters; // apostrophe or quotation mark
+  std::uint64_t nonblanks; // neither a blank nor a TAB
+  std::uint64_t stops;     // blank, TAB, comma, slash or asterisk
 };
 
 // The classes of the class_word_bytes bytes from word, all of which are
-// read; the bits above them are clear. Its body is
-// the build's classifier (sse2/ or portable/ beside this file).
-//   "12 ,'a\"*" -> nonblanks ...11111011, stops ...10001100,
-//                  delimiters ...01010000
+// read. Its body, and delimiter_mask's, are the build's classifier (sse2/ or
+// portable/ beside this file).
+//   "12 ,'a\"*" -> nonblanks ...11111011, stops ...10001100
 WordClasses classify_word(const char *word) noexcept;
+
+// The apostrophes and quotation marks among the class_word_bytes bytes from
+// word, all of which are read.
+//   "12 ,'a\"*" -> ...01010000
+std::uint64_t delimiter_mask(const char *word) noexcept;
 
 } // namespace rio

@@ -12,7 +12,7 @@ inline constexpr std::size_t transfer_buffer_size = 8192;
 // Bytes after the buffer that may be read but are never filled, so that the
 // bytes of a record anywhere in the buffer can be classified a word at a
 // time from any of them (free-format input checks that this suffices).
-inline constexpr std::size_t transfer_buffer_slack = 32;
+inline constexpr std::size_t transfer_buffer_slack = 64;
 
 // Storage for a transfer buffer and its slack, every byte zero.
 inline std::unique_ptr<char[]> allocate_transfer_buffer() {

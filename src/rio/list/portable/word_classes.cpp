@@ -5,7 +5,7 @@
 namespace rio {
 
 WordClasses classify_word(const char *word) noexcept {
-  WordClasses classes{0, 0, 0};
+  WordClasses classes{0, 0};
   for (std::size_t k = 0; k < class_word_bytes; ++k) {
     const char c = word[k];
     const std::uint64_t bit = std::uint64_t{1} << k;
@@ -16,11 +16,18 @@ WordClasses classify_word(const char *word) noexcept {
     if (blank || c == ',' || c == '/' || c == '*') {
       classes.stops |= bit;
     }
-    if (c == '\'' || c == '"') {
-      classes.delimiters |= bit;
-    }
   }
   return classes;
+}
+
+std::uint64_t delimiter_mask(const char *word) noexcept {
+  std::uint64_t delimiters = 0;
+  for (std::size_t k = 0; k < class_word_bytes; ++k) {
+    if (word[k] == '\'' || word[k] == '"') {
+      delimiters |= std::uint64_t{1} << k;
+    }
+  }
+  return delimiters;
 }
 
 } // namespace rio

@@ -8,10 +8,16 @@ namespace rio {
 
 namespace {
 
-constexpr std::size_t lane_bytes = 16;
+constexpr std::size_t lane_bytes = sizeof(__m128i);
 
-std::uint64_t lane_mask(__m128i hits) noexcept {
-  return static_cast<unsigned>(_mm_movemask_epi8(hits));
+__m128i load_lane(const char *word, std::size_t lane) noexcept {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i *>(word + lane));
+}
+
+// The lane's bits in a mask of the word.
+std::uint64_t lane_mask(__m128i hits, std::size_t lane) noexcept {
+  return std::uint64_t{static_cast<std::uint32_t>(_mm_movemask_epi8(hits))}
+         << lane;
 }
 
 __m128i equal(__m128i block, char c) noexcept {
@@ -22,24 +28,27 @@ __m128i equal(__m128i block, char c) noexcept {
 
 WordClasses classify_word(const char *word) noexcept {
   std::uint64_t blanks = 0;
-  std::uint64_t separators = 0;
+  std::uint64_t stops = 0;
+  for (std::size_t lane = 0; lane < class_word_bytes; lane += lane_bytes) {
+    const __m128i block = load_lane(word, lane);
+    const __m128i lane_blanks =
+        _mm_or_si128(equal(block, ' '), equal(block, '\t'));
+    const __m128i separators = _mm_or_si128(
+        equal(block, ','), _mm_or_si128(equal(block, '/'), equal(block, '*')));
+    blanks |= lane_mask(lane_blanks, lane);
+    stops |= lane_mask(_mm_or_si128(lane_blanks, separators), lane);
+  }
+  return {~blanks, stops};
+}
+
+std::uint64_t delimiter_mask(const char *word) noexcept {
   std::uint64_t delimiters = 0;
   for (std::size_t lane = 0; lane < class_word_bytes; lane += lane_bytes) {
-    const __m128i block =
-        _mm_loadu_si128(reinterpret_cast<const __m128i *>(word + lane));
-    blanks |= lane_mask(_mm_or_si128(equal(block, ' '), equal(block, '\t')))
-              << lane;
-    separators |= lane_mask(_mm_or_si128(
-                      equal(block, ','),
-                      _mm_or_si128(equal(block, '/'), equal(block, '*'))))
-                  << lane;
-    delimiters |= lane_mask(_mm_or_si128(equal(block, '\''), equal(block, '"')))
-                  << lane;
+    const __m128i block = load_lane(word, lane);
+    delimiters |=
+        lane_mask(_mm_or_si128(equal(block, '\''), equal(block, '"')), lane);
   }
-  constexpr std::uint64_t in_word =
-      class_word_bytes == 64 ? ~std::uint64_t{0}
-                             : (std::uint64_t{1} << class_word_bytes) - 1;
-  return {~blanks & in_word, blanks | separators, delimiters};
+  return delimiters;
 }
 
 } // namespace rio
