@@ -68,7 +68,9 @@ inline double scaled_decimal(std::uint64_t c, std::int32_t i,
   using namespace decimal_scaling;
   const std::int32_t m = e - i + block_offset;
   const ScaleFactors &factors = scale_factors[static_cast<std::size_t>(m)];
-  const double scaled = static_cast<double>(c) * factors.power;
+  // c is below 2^63: converted as a signed integer, in one instruction.
+  const double scaled =
+      static_cast<double>(static_cast<std::int64_t>(c)) * factors.power;
   return scaled * factors.block;
 }
 
