@@ -33,8 +33,8 @@ enum class ValueKind : unsigned char {
 // its end, so the buffer must have that much slack after its end.
 static_assert(transfer_buffer_slack >= class_word_bytes);
 
-// No word classified: a cursor is never this close below it, so that the
-// cursor's offset in the word wraps round to a large number.
+// No word classified: any cursor's offset from it wraps round to more than
+// a word, so that the scanner classifies the word at the cursor.
 inline constexpr std::size_t no_window = ~std::size_t{0} - class_word_bytes;
 
 // A read statement as the scanner sees it: the statement's piece and
