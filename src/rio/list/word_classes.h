@@ -1,7 +1,8 @@
 // The classes that free-format input gives the bytes of a record, one bit
 // per byte for a word of class_word_bytes bytes. The value scanner
-// classifies the word at the cursor when it looks for a value, and the next
-// word only when the value goes on beyond it, so that what no search reaches
+// classifies the word at the cursor when it looks for a record's first
+// value, keeps it for the values after it, and classifies another word only
+// when a value goes on beyond it, so that what no search reaches
 // (headers, the third record of a source, the rest of a record after its
 // last item) costs nothing.
 #pragma once
