@@ -1,0 +1,130 @@
+// kildekort's output files when the system fails them: a full disk, a short
+// write, a failing cut or close. Every system call goes through the mock of
+// the system-call seam, which fails the ones a case arms.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <unistd.h>
+
+#include "kildekort/output_file.h"
+#include "kildekort/text_sink.h"
+#include "syscall_mock.h"
+#include "test_files.h"
+
+namespace {
+
+constexpr std::size_t chunk = kildekort::TextSink::chunk_bytes;
+
+// Text of the given length in chunks, the way the map and table writers
+// hand it on.
+std::string sample_text(std::size_t length) {
+  std::string text;
+  for (std::size_t k = 0; text.size() < length; ++k) {
+    text += "kilde " + std::to_string(k) + "\n";
+  }
+  text.resize(length);
+  return text;
+}
+
+kildekort::FileOutcome write_in_chunks(const std::string &name,
+                                       const std::string &text) {
+  return kildekort::write_text_file(name, [&](kildekort::TextSink &sink) {
+    for (std::size_t at = 0; at < text.size(); at += 1000) {
+      sink.out() += text.substr(at, 1000);
+      sink.hand_on();
+    }
+  });
+}
+
+class OutputFaults : public testing::Test {
+protected:
+  void SetUp() override {
+    pv_mock::reset();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "kildekort-faults-XXXXXX")
+            .string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    directory_ = pattern;
+    name_ = (directory_ / "kort.svg").string();
+  }
+  void TearDown() override {
+    pv_mock::reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(directory_, ignored);
+  }
+
+  std::filesystem::path directory_;
+  std::string name_;
+};
+
+struct FaultCase {
+  const char *what;
+  std::function<void()> arm;
+  std::size_t length; // of the text written
+  int error;          // 0: the file is written whole
+  int writes;         // write calls made, the faulted ones included
+};
+
+TEST_F(OutputFaults, ReportTheSystemsErrorAndStopWriting) {
+  const FaultCase cases[] = {
+      {"no fault", [] {}, 3 * chunk, 0, 3},
+      {"a full disk at the first write",
+       [] { pv_mock::fail_call("write", ENOSPC); }, 3 * chunk, ENOSPC, 1},
+      {"a full disk in the second chunk: the third is never tried",
+       [] {
+         pv_mock::shorten_call("write", 0);
+         pv_mock::fail_call("write", ENOSPC);
+       },
+       3 * chunk, ENOSPC, 2},
+      {"a short write, then the rest",
+       [] { pv_mock::shorten_call("write", 100); }, chunk, 0, 2},
+      {"a short write, then a failure",
+       [] {
+         pv_mock::shorten_call("write", 100);
+         pv_mock::fail_call("write", EIO);
+       },
+       chunk, EIO, 2},
+      {"the cut to the end of the text fails",
+       [] { pv_mock::fail_call("ftruncate", EIO); }, 10, EIO, 1},
+      {"the close fails", [] { pv_mock::fail_call("close", EIO); }, 10, EIO, 1},
+  };
+  for (const FaultCase &c : cases) {
+    SCOPED_TRACE(c.what);
+    pv_mock::reset();
+    // An older, longer file of that name is replaced.
+    test_files::write_file(name_, std::string(4 * chunk, 'x'));
+    const std::string text = sample_text(c.length);
+    c.arm();
+    const kildekort::FileOutcome outcome = write_in_chunks(name_, text);
+    EXPECT_EQ(pv_mock::call_count("write"), c.writes);
+    pv_mock::reset();
+    if (c.error == 0) {
+      EXPECT_TRUE(outcome.ok) << outcome.error_text;
+      EXPECT_EQ(test_files::read_file(name_), text);
+    } else {
+      EXPECT_FALSE(outcome.ok);
+      EXPECT_EQ(outcome.error_text, std::strerror(c.error));
+    }
+  }
+}
+
+TEST_F(OutputFaults, OpenFailureIsTheSystemsTextAndADirectoryIsRefused) {
+  pv_mock::fail_call("open", EACCES);
+  const kildekort::FileOutcome denied = write_in_chunks(name_, "tekst");
+  pv_mock::reset();
+  EXPECT_FALSE(denied.ok);
+  EXPECT_EQ(denied.error_text, std::strerror(EACCES));
+
+  const kildekort::FileOutcome folder =
+      write_in_chunks(directory_.string(), "tekst");
+  EXPECT_FALSE(folder.ok);
+  EXPECT_EQ(folder.error_text, "det er en mappe");
+  EXPECT_EQ(pv_mock::call_count("open"), 0);
+}
+
+} // namespace
