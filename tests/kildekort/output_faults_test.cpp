@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <unistd.h>
 
 #include "kildekort/output_file.h"
 #include "kildekort/text_sink.h"
