@@ -4,14 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <string>
 
 #include "kildekort/output_file.h"
 #include "kildekort/text_sink.h"
+#include "record_file.h"
 #include "syscall_mock.h"
 #include "test_files.h"
 
@@ -40,24 +39,18 @@ kildekort::FileOutcome write_in_chunks(const std::string &name,
   });
 }
 
-class OutputFaults : public testing::Test {
+class OutputFaults : public test_support::RecordFileTest {
 protected:
   void SetUp() override {
     pv_mock::reset();
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "kildekort-faults-XXXXXX")
-            .string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    directory_ = pattern;
-    name_ = (directory_ / "kort.svg").string();
+    RecordFileTest::SetUp();
+    name_ = path("kort.svg");
   }
   void TearDown() override {
     pv_mock::reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(directory_, ignored);
+    RecordFileTest::TearDown();
   }
 
-  std::filesystem::path directory_;
   std::string name_;
 };
 
@@ -120,7 +113,7 @@ TEST_F(OutputFaults, OpenFailureIsTheSystemsTextAndADirectoryIsRefused) {
   EXPECT_EQ(denied.error_text, std::strerror(EACCES));
 
   const kildekort::FileOutcome folder =
-      write_in_chunks(directory_.string(), "tekst");
+      write_in_chunks(directory_name(), "tekst");
   EXPECT_FALSE(folder.ok);
   EXPECT_EQ(folder.error_text, "det er en mappe");
   EXPECT_EQ(pv_mock::call_count("open"), 0);
