@@ -82,14 +82,18 @@ void report_call_failure(FailedCall call, int code, std::int32_t unit,
         std::snprintf(number, sizeof number, ", errno=%d, ", code);
     inserted.append({number, static_cast<std::size_t>(digits)});
   }
-  report_diagnostic(MessageId::io_error, line,
-                    {Insert::of_text(inserted.text()), Insert::unit(unit)});
+  const Insert code_insert = entry.form == Form::library
+                                 ? Insert::library_error(code)
+                                 : Insert::system_error(code);
+  report_diagnostic(
+      MessageId::io_error, line,
+      {Insert::of_text(inserted.text()), Insert::unit(unit), code_insert});
 }
 
 void report_permission_denied(std::int32_t unit, int line) {
-  report_diagnostic(
-      MessageId::io_error, line,
-      {Insert::of_text("Permission denied ("), Insert::unit(unit)});
+  report_diagnostic(MessageId::io_error, line,
+                    {Insert::of_text("Permission denied ("), Insert::unit(unit),
+                     Insert::system_error(sys::access_denied_code())});
 }
 
 } // namespace diag

@@ -17,15 +17,25 @@ enum class MessageId : int {
 #undef PV_MESSAGE
 };
 
-// One value inserted into a message body.
+// One value inserted into a message body. An error code travels beside the
+// inserts of a failed call for a handler that words the failure itself; the
+// message body does not show it.
 struct Insert {
-  enum class Kind { text, unit };
+  enum class Kind { text, unit, system_error, library_error };
   Kind kind;
-  std::int64_t value; // the unit number
+  std::int64_t value; // the unit number, or the error code
   std::string_view text;
 
   static Insert of_text(std::string_view t) { return {Kind::text, 0, t}; }
   static Insert unit(std::int32_t number) { return {Kind::unit, number, {}}; }
+  // A code of the operating system (sys::system_error_text) or of the I/O
+  // library (sys::library_error_text).
+  static Insert system_error(int code) {
+    return {Kind::system_error, code, {}};
+  }
+  static Insert library_error(int code) {
+    return {Kind::library_error, code, {}};
+  }
 };
 
 // The input record shown after a message that echoes its input.

@@ -52,6 +52,9 @@ void append_insert(std::string &body, const Insert &insert) {
     }
     body += std::to_string(insert.value);
     break;
+  case Insert::Kind::system_error:
+  case Insert::Kind::library_error:
+    break;
   }
 }
 

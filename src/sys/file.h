@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace sys {
 
@@ -84,5 +85,31 @@ SizeResult file_size(FileHandle handle);
 SysError truncate_file(FileHandle handle, std::int64_t size);
 
 SysError close_file(FileHandle handle);
+
+// What a name denotes, after following links, so that two names can be
+// told to be one file however they are spelt. An existing file is known by
+// its volume and its index on it (device and inode on POSIX, volume serial
+// number and file index on Windows); a name that does not exist yet by its
+// existing parent folder's identity and its last part.
+struct FileIdentity {
+  enum class Presence {
+    exists,  // the name denotes a file: volume, index and kind are set
+    missing, // it does not, but its folder does: volume and index are the
+             // folder's, last_part the name's last part
+    unknown, // neither the name nor its folder can be queried
+  };
+  Presence presence{Presence::unknown};
+  FileKind kind{FileKind::other}; // when it exists
+  std::uint64_t volume{0};
+  std::uint64_t index{0};
+  std::string last_part; // when missing
+};
+
+FileIdentity identify_file(const char *name);
+
+// Whether two identities denote one file: the same existing file, or the same
+// last part in the same folder (on Windows regardless of case). Unknown ones
+// denote no file.
+bool same_file(const FileIdentity &a, const FileIdentity &b);
 
 } // namespace sys

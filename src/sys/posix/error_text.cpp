@@ -1,6 +1,7 @@
 // POSIX bodies of the error texts: both come from the C library here.
 #include "sys/error_text.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "sys/copy_text.h"
@@ -21,5 +22,12 @@ std::size_t system_error_text(int code, char *text, std::size_t capacity) {
 std::size_t library_error_text(int code, char *text, std::size_t capacity) {
   return description_of(code, text, capacity);
 }
+
+std::string user_error_text(int code) {
+  const char *description = strerrordesc_np(code);
+  return description == nullptr ? std::string{} : std::string{description};
+}
+
+int access_denied_code() { return EACCES; }
 
 } // namespace sys

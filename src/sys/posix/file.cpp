@@ -162,4 +162,43 @@ SysError close_file(FileHandle handle) {
   return {};
 }
 
+FileIdentity identify_file(const char *name) {
+  NativeName native{name};
+  FileIdentity identity;
+  struct stat info {};
+  if (PV_SYSCALL(stat)(native.text, &info) == 0) {
+    identity.presence = FileIdentity::Presence::exists;
+    identity.kind = kind_of_mode(info.st_mode);
+    identity.volume = static_cast<std::uint64_t>(info.st_dev);
+    identity.index = static_cast<std::uint64_t>(info.st_ino);
+    return identity;
+  }
+  // The folder: what stands before the last separator ("/" for a name in the
+  // root, "." for a name without one).
+  const std::string path{native.text};
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "."
+                             : slash == 0               ? "/"
+                                                        : path.substr(0, slash);
+  identity.last_part =
+      slash == std::string::npos ? path : path.substr(slash + 1);
+  if (identity.last_part.empty() ||
+      PV_SYSCALL(stat)(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+    return {};
+  }
+  identity.presence = FileIdentity::Presence::missing;
+  identity.volume = static_cast<std::uint64_t>(info.st_dev);
+  identity.index = static_cast<std::uint64_t>(info.st_ino);
+  return identity;
+}
+
+bool same_file(const FileIdentity &a, const FileIdentity &b) {
+  if (a.presence == FileIdentity::Presence::unknown ||
+      a.presence != b.presence || a.volume != b.volume || a.index != b.index) {
+    return false;
+  }
+  return a.presence == FileIdentity::Presence::exists ||
+         a.last_part == b.last_part;
+}
+
 } // namespace sys
