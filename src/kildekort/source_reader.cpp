@@ -17,6 +17,7 @@
 #include "kildekort/faults.h"
 #include "kildekort/text_forms.h"
 #include "rio/list/value_scanner.h"
+#include "rio/number/exact_real.h"
 #include "rio/number/integer_input.h"
 #include "rio/number/real_convert.h"
 #include "rio/number/real_scan.h"
@@ -71,6 +72,7 @@ FaultText character_text(char c) {
 struct Number {
   rio::IntegerResult integer;
   rio::RealScan real;
+  double exact{0.0};       // the double nearest it, for a coordinate
   std::string text;        // the value's text, for a fault
   std::uint64_t column{0}; // of its first byte, from 1
 };
@@ -82,9 +84,12 @@ Number number_of(const rio::ScannedValue &v) {
   if (v.joined != nullptr) {
     n.integer = v.joined->integer();
     n.real = v.joined->real();
+    const std::string_view kept = v.joined->kept();
+    n.exact = rio::exact_real(kept.data(), kept.size());
   } else {
     n.integer = rio::convert_integer(v.text.data(), v.text.size());
     n.real = rio::scan_real(v.text.data(), v.text.size());
+    n.exact = rio::exact_real(v.text.data(), v.text.size());
   }
   return n;
 }
@@ -216,6 +221,8 @@ private:
     std::string name;
     float x = 0.0F;
     float y = 0.0F;
+    double file_x = 0.0;
+    double file_y = 0.0;
     std::uint64_t line = 0;   // of the record, once its first value is found
     std::uint64_t values = 0; // on the record, a repeat count's included
     // A value a repeat count hands on to the next items.
@@ -285,15 +292,17 @@ private:
         break;
       case Item::x:
         x = real_of(*repeated_number);
+        file_x = repeated_number->exact;
         break;
       case Item::y:
         y = real_of(*repeated_number);
+        file_y = repeated_number->exact;
         break;
       }
     }
     values += count_rest_of_record();
     end();
-    model_.add_source(nr, name, x, y);
+    model_.add_source(nr, name, x, y, file_x, file_y);
     warnings_.count_values(CountedRecord::a, line, read_place().source, values);
   }
 
