@@ -9,6 +9,7 @@
 #include <string>
 
 #include "kildekort/centres.h"
+#include "kildekort/checked_chars.h"
 #include "kildekort/csv.h"
 #include "kildekort/geojson.h"
 #include "kildekort/svg_map.h"
@@ -330,6 +331,25 @@ TEST(SvgMap, HandsOnTheTextInChunks) {
       << "first difference at byte " << (differ.first - all.begin()) << ": "
       << whole.substr(static_cast<std::size_t>(differ.second - whole.begin()),
                       40);
+}
+
+TEST(CheckedChars, AnyNumberInItsForm) {
+  auto text = [](auto value, auto... form) {
+    std::string out = "<";
+    append_chars(out, value, form...);
+    return out;
+  };
+  constexpr double largest = std::numeric_limits<double>::max();
+  constexpr double least = std::numeric_limits<double>::denorm_min();
+  EXPECT_EQ(text(2.25, std::chars_format::fixed, 1), "<2.2");
+  EXPECT_EQ(text(1e32, std::chars_format::fixed),
+            "<100000000000000005366162204393472");
+  EXPECT_EQ(text(-std::numeric_limits<float>::max()), "<-3.4028235e+38");
+  const std::string most = text(-largest, std::chars_format::fixed, 1);
+  EXPECT_EQ(most.size(), 1 + 1 + 309 + 2U);
+  EXPECT_EQ(most.substr(0, 18), "<-1797693134862315");
+  EXPECT_EQ(text(least, std::chars_format::fixed),
+            "<0." + std::string(323, '0') + "5");
 }
 
 } // namespace
