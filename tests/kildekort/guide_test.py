@@ -1,19 +1,23 @@
 #!/usr/bin/env python3
 """The user guide quotes kildekort as it writes: the table of the bundled
-example and the fault of a record A that lacks its y, byte for byte (LF for
-CR LF, as the guide is kept).
+example, the fault of a record A that lacks its y, byte for byte (LF for
+CR LF, as the guide is kept), and the map's line for a centre off the map.
 
 Usage: guide_test.py --kildekort K --guide vejledning.txt --example punkter.kld
 """
 
 import argparse
 import pathlib
+import re
 import shutil
 import subprocess
 import sys
 import tempfile
 
 SHORT_RECORD_A = "2\nh1\nh2\nh3\nh4\nh5\n1 A 1.0\n2.0\nC\n"
+# Substance 2 sums to 1E-37 and x q to 1: its centre lies near x = 1E37.
+CENTRE_FAR_OFF = ("3\nh1\nh2\nh3\nh4\nh5\n1 A 1 0\n1 1\nC\n2 B 0 0\n1 -1\nC\n"
+                  "3 C 0 0\n1 1E-37\nC\n")
 
 
 def main():
@@ -34,8 +38,15 @@ def main():
         (work / "f.kld").write_text(SHORT_RECORD_A)
         fault = subprocess.run([kildekort, "f.kld"], cwd=work,
                                capture_output=True).stderr
+        (work / "fjern.kld").write_text(CENTRE_FAR_OFF)
+        subprocess.run([kildekort, "fjern.kld"], cwd=work, capture_output=True,
+                       check=True)
+        svg = (work / "fjern.svg").read_text(encoding="utf-8")
+        off_map = re.search(r">(Tyngdepunkt for stof 2 ligger uden for[^<]*)<",
+                            svg).group(1).encode()
         for what, text in [("the example's table", table),
-                           ("the fault of a short record A", fault)]:
+                           ("the fault of a short record A", fault),
+                           ("the line of a centre off the map", off_map)]:
             if text.decode("utf-8").replace("\r\n", "\n") not in guide:
                 missing.append(what)
                 print(f"The guide does not quote {what}:\n{text.decode()}")
