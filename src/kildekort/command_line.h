@@ -28,8 +28,12 @@ struct ParsedCommandLine {
   std::string fault; // empty: the command line is right
 };
 
-// Parses the arguments (without the program's own name). --help and
-// --version win over everything else that is right.
+// Parses the arguments (without the program's own name) by the usual rules:
+// options and the data file in any order; --name=value is --name value; an
+// option with a value may be given once; -- ends the options, so that what
+// follows is the data file whatever it begins with; -h is --help. --help
+// and --version win over everything else.
+//   {"--svg=k.svg", "--", "-x.kld"} -> data file "-x.kld", map "k.svg"
 ParsedCommandLine parse_command_line(const std::vector<std::string> &args);
 
 // The map's name beside the data file: its last extension replaced by .svg

@@ -1,9 +1,9 @@
 // The small text forms the writers share.
 #include "kildekort/text_forms.h"
 
-#include <charconv>
 #include <cstdint>
 
+#include "kildekort/checked_chars.h"
 #include "rio/edit/edit_output.h"
 #include "sys/screen_text.h"
 
@@ -58,9 +58,7 @@ std::string utf8_of(std::string_view bytes) {
 }
 
 void append_shortest(std::string &out, float value) {
-  char text[32];
-  const std::to_chars_result r = std::to_chars(text, text + sizeof text, value);
-  out.append(text, r.ptr);
+  append_chars(out, value);
 }
 
 std::string f12_1(float value) {

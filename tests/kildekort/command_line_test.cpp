@@ -22,17 +22,46 @@ TEST(CommandLine, DataFileAloneGivesTheDefaults) {
   EXPECT_EQ(p.options.epsg, 25832U);
 }
 
-TEST(CommandLine, EveryOption) {
-  const auto p =
-      parse_command_line({"--svg", "k.svg", "--geojson", "k.json", "--csv",
-                          "k.csv", "--stof", "3", "--epsg", "4326", "a.kld"});
-  EXPECT_EQ(p.fault, "");
-  EXPECT_EQ(p.options.svg_file, "k.svg");
-  EXPECT_EQ(p.options.geojson_file, "k.json");
-  EXPECT_EQ(p.options.csv_file, "k.csv");
-  EXPECT_EQ(p.options.substance, 3U);
-  EXPECT_TRUE(p.options.substance_given);
-  EXPECT_EQ(p.options.epsg, 4326U);
+TEST(CommandLine, EveryOptionWithItsValueNextOrAfterAnEqualsSign) {
+  const std::vector<std::string> spellings[] = {
+      {"--svg", "k.svg", "--geojson", "k.json", "--csv", "k.csv", "--stof", "3",
+       "--epsg", "4326", "a.kld"},
+      {"--svg=k.svg", "--geojson=k.json", "--csv=k.csv", "--stof=3",
+       "--epsg=4326", "a.kld"},
+      {"a.kld", "--svg=k.svg", "--geojson", "k.json", "--csv=k.csv", "--stof",
+       "3", "--epsg=4326"},
+  };
+  for (const auto &args : spellings) {
+    const auto p = parse_command_line(args);
+    EXPECT_EQ(p.fault, "") << args[0];
+    EXPECT_EQ(p.options.data_file, "a.kld");
+    EXPECT_EQ(p.options.svg_file, "k.svg");
+    EXPECT_EQ(p.options.geojson_file, "k.json");
+    EXPECT_EQ(p.options.csv_file, "k.csv");
+    EXPECT_EQ(p.options.substance, 3U);
+    EXPECT_TRUE(p.options.substance_given);
+    EXPECT_EQ(p.options.epsg, 4326U);
+  }
+}
+
+TEST(CommandLine, DoubleDashEndsTheOptions) {
+  const struct {
+    std::vector<std::string> args;
+    std::string data_file;
+    std::string svg_file;
+  } cases[] = {
+      {{"--", "-x.kld"}, "-x.kld", "-x.svg"},
+      {{"--svg=k.svg", "--", "--help"}, "--help", "k.svg"},
+      {{"--", "--"}, "--", "--.svg"},
+      {{"-"}, "-", "-.svg"}, // a lone dash is a name
+  };
+  for (const auto &c : cases) {
+    const auto p = parse_command_line(c.args);
+    EXPECT_EQ(p.fault, "") << c.data_file;
+    EXPECT_FALSE(p.options.help);
+    EXPECT_EQ(p.options.data_file, c.data_file);
+    EXPECT_EQ(p.options.svg_file, c.svg_file);
+  }
 }
 
 TEST(CommandLine, Faults) {
@@ -53,6 +82,17 @@ TEST(CommandLine, Faults) {
        "EPSG-kode (et positivt heltal): -1"},
       {{"--csv", "", "a.kld"}, "valget --csv har et tomt filnavn"},
       {{"  "}, "datafilens navn er tomt"},
+      {{"--svg", "a.svg", "--svg", "b.svg", "f.kld"},
+       "valget --svg er givet to gange"},
+      {{"--stof=1", "f.kld", "--stof", "1"}, "valget --stof er givet to gange"},
+      {{"--csv=", "a.kld"}, "valget --csv har et tomt filnavn"},
+      {{"--stof=", "a.kld"},
+       "--stof skal efterf\xC3\xB8lges af et stofnummer fra 1: "},
+      {{"--kort=3", "a.kld"}, "ukendt valg: --kort=3"},
+      {{"-x.kld"}, "ukendt valg: -x.kld"},
+      {{"--help=ja", "a.kld"}, "valget --help tager ingen v\xC3\xA6rdi"},
+      {{"a.kld", "--", "--svg"},
+       "kun \xC3\xA9n datafil, ikke ogs\xC3\xA5 --svg"},
   };
   for (const auto &c : cases) {
     EXPECT_EQ(parse_command_line(c.args).fault, c.fault) << c.fault;
@@ -60,8 +100,15 @@ TEST(CommandLine, Faults) {
 }
 
 TEST(CommandLine, HelpAndVersionWin) {
-  EXPECT_TRUE(parse_command_line({"--help"}).options.help);
-  EXPECT_EQ(parse_command_line({"--help"}).fault, "");
+  for (const std::vector<std::string> &args :
+       {std::vector<std::string>{"--help"},
+        {"-h"},
+        {"-h", "--svg"},
+        {"a.kld", "--stof", "0", "--help"}}) {
+    const auto p = parse_command_line(args);
+    EXPECT_TRUE(p.options.help) << args[0];
+    EXPECT_EQ(p.fault, "") << args[0];
+  }
   EXPECT_TRUE(parse_command_line({"--version", "--kort"}).options.version);
   EXPECT_EQ(parse_command_line({"--version", "--kort"}).fault, "");
 }
