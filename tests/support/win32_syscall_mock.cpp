@@ -3,9 +3,9 @@
 // every other call to the real one.
 #include "win32_syscall_mock.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <io.h>
 #include <vector>
 
@@ -29,10 +29,11 @@ struct NamedHandle {
   bool opened; // by the platform layer, and not yet closed
 };
 
-struct Message {
+// A message served for FormatMessageA (char) or FormatMessageW (wchar_t).
+template <typename Char> struct Message {
   DWORD code;
   WORD language;
-  std::string text;
+  std::basic_string<Char> text;
 };
 
 struct State {
@@ -40,7 +41,8 @@ struct State {
   std::vector<std::pair<std::string, int>> counts;
   std::vector<NamedHandle> handles;
   std::vector<std::pair<std::string, std::string>> redirections;
-  std::vector<Message> messages;
+  std::vector<Message<char>> messages;
+  std::vector<Message<wchar_t>> wide_messages;
   std::vector<WORD> lacking_languages;
   std::string languages_asked;
   bool given[3]{};
@@ -142,6 +144,49 @@ void remember(HANDLE handle, std::string_view name, bool opened) {
   state().handles.push_back({handle, std::string{name}, opened});
 }
 
+// Whether a FormatMessage call in language is to fail, with its last error
+// set; the language is noted as asked for.
+bool refuse_message(std::string_view call, DWORD language) {
+  count_call(call);
+  State &s = state();
+  if (!s.languages_asked.empty()) {
+    s.languages_asked += ' ';
+  }
+  s.languages_asked += std::to_string(language);
+  if (refuse(take_fault(call, any_file))) {
+    return true;
+  }
+  for (WORD lacking : s.lacking_languages) {
+    if (lacking == language) {
+      ::SetLastError(ERROR_RESOURCE_LANG_NOT_FOUND);
+      return true;
+    }
+  }
+  return false;
+}
+
+// Gives the message served for code in language, if any, with its end
+// into the caller's room: its length, or 0 with ERROR_INSUFFICIENT_BUFFER
+// when it does not fit. False when none is served.
+template <typename Char>
+bool give_served(const std::vector<Message<Char>> &messages, DWORD code,
+                 DWORD language, Char *text, DWORD size, DWORD &length) {
+  for (const Message<Char> &message : messages) {
+    if (message.code != code || message.language != language) {
+      continue;
+    }
+    length = 0;
+    if (message.text.size() >= size) {
+      ::SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    } else {
+      std::copy_n(message.text.c_str(), message.text.size() + 1, text);
+      length = static_cast<DWORD>(message.text.size());
+    }
+    return true;
+  }
+  return false;
+}
+
 } // namespace
 
 void fail_call(std::string_view call, DWORD error, std::string_view file,
@@ -170,6 +215,10 @@ void redirect_name(std::string_view name, std::string_view instead) {
 
 void serve_message(DWORD code, WORD language, std::string_view text) {
   state().messages.push_back({code, language, std::string{text}});
+}
+
+void serve_wide_message(DWORD code, WORD language, std::wstring_view text) {
+  state().wide_messages.push_back({code, language, std::wstring{text}});
 }
 
 void lack_language(WORD language) {
@@ -361,32 +410,26 @@ int _close(int fd) {
 
 DWORD FormatMessageA(DWORD flags, LPCVOID source, DWORD code, DWORD language,
                      LPSTR text, DWORD size, va_list *arguments) {
-  count_call("FormatMessageA");
-  State &s = state();
-  if (!s.languages_asked.empty()) {
-    s.languages_asked += ' ';
-  }
-  s.languages_asked += std::to_string(language);
-  if (refuse(take_fault("FormatMessageA", any_file))) {
+  if (refuse_message("FormatMessageA", language)) {
     return 0;
   }
-  for (WORD lacking : s.lacking_languages) {
-    if (lacking == language) {
-      ::SetLastError(ERROR_RESOURCE_LANG_NOT_FOUND);
-      return 0;
-    }
-  }
-  for (const Message &message : s.messages) {
-    if (message.code == code && message.language == language) {
-      if (message.text.size() >= size) {
-        ::SetLastError(ERROR_INSUFFICIENT_BUFFER);
-        return 0;
-      }
-      std::memcpy(text, message.text.c_str(), message.text.size() + 1);
-      return static_cast<DWORD>(message.text.size());
-    }
+  if (DWORD length = 0;
+      give_served(state().messages, code, language, text, size, length)) {
+    return length;
   }
   return ::FormatMessageA(flags, source, code, language, text, size, arguments);
+}
+
+DWORD FormatMessageW(DWORD flags, LPCVOID source, DWORD code, DWORD language,
+                     LPWSTR text, DWORD size, va_list *arguments) {
+  if (refuse_message("FormatMessageW", language)) {
+    return 0;
+  }
+  if (DWORD length = 0;
+      give_served(state().wide_messages, code, language, text, size, length)) {
+    return length;
+  }
+  return ::FormatMessageW(flags, source, code, language, text, size, arguments);
 }
 
 EXECUTION_STATE SetThreadExecutionState(EXECUTION_STATE requested) {

@@ -47,16 +47,19 @@ void give_standard_handle(DWORD which, HANDLE handle,
 // disposition); faults still match the handle under `name`.
 void redirect_name(std::string_view name, std::string_view instead);
 
-// FormatMessageA of the system's message for code in language gives text
-// (instead of what the system has, if anything).
+// FormatMessageA (FormatMessageW) of the system's message for code in
+// language gives text (instead of what the system has, if anything).
 void serve_message(DWORD code, WORD language, std::string_view text);
+void serve_wide_message(DWORD code, WORD language, std::wstring_view text);
 
-// FormatMessageA in language fails with ERROR_RESOURCE_LANG_NOT_FOUND, as
-// on a system that has no messages in that language.
+// FormatMessageA and FormatMessageW in language fail with
+// ERROR_RESOURCE_LANG_NOT_FOUND, as on a system that has no messages in
+// that language.
 void lack_language(WORD language);
 
-// The languages FormatMessageA was asked for since the last reset, in
-// order, as their decimal numbers separated by blanks ("1033 0").
+// The languages FormatMessageA and FormatMessageW were asked for since the
+// last reset, in order, as their decimal numbers separated by blanks
+// ("1033 0").
 std::string asked_languages();
 
 // Disarms every fault, forgets given handles, names and messages, and

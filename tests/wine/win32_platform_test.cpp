@@ -81,6 +81,16 @@ TEST(Win32ErrorTexts, NoTextForACodeTheSystemDoesNotKnow) {
   EXPECT_EQ(system_text(0x2F00FF00), "");
 }
 
+// The user's own text: the system's message in its default language, its
+// end taken off.
+TEST(Win32ErrorTexts, UserTextOfARefusedAccess) {
+  const std::string text = sys::user_error_text(sys::access_denied_code());
+  ASSERT_FALSE(text.empty());
+  EXPECT_NE(text.back(), '.');
+  EXPECT_EQ(text.find('\n'), std::string::npos);
+  EXPECT_EQ(sys::user_error_text(0x2F00FF00), "");
+}
+
 TEST(Win32ErrorTexts, LibraryTextsAreTheRuntimes) {
   EXPECT_EQ(library_text(13), "Permission denied");
   EXPECT_EQ(library_text(2), "No such file or directory");

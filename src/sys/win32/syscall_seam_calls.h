@@ -45,6 +45,8 @@ int _close(int fd);
 // Error texts.
 DWORD FormatMessageA(DWORD flags, LPCVOID source, DWORD code, DWORD language,
                      LPSTR text, DWORD size, va_list *arguments);
+DWORD FormatMessageW(DWORD flags, LPCVOID source, DWORD code, DWORD language,
+                     LPWSTR text, DWORD size, va_list *arguments);
 
 // Wide-character names, the command line and the console's processes.
 HANDLE CreateFileW(LPCWSTR name, DWORD access, DWORD share,
