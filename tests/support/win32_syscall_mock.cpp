@@ -383,6 +383,14 @@ BOOL GetFileAttributesExA(LPCSTR name, GET_FILEEX_INFO_LEVELS level,
   return ::GetFileAttributesExA(name, level, data);
 }
 
+BOOL GetFileInformationByHandle(HANDLE handle,
+                                LPBY_HANDLE_FILE_INFORMATION information) {
+  if (refuse(handle_fault("GetFileInformationByHandle", handle))) {
+    return FALSE;
+  }
+  return ::GetFileInformationByHandle(handle, information);
+}
+
 DWORD GetLastError() { return ::GetLastError(); }
 
 int _open(const char *name, int flags, int mode) {
@@ -461,6 +469,19 @@ int MultiByteToWideChar(UINT code_page, DWORD flags, LPCCH bytes, int count,
                         LPWSTR wide, int size) {
   count_call("MultiByteToWideChar");
   return ::MultiByteToWideChar(code_page, flags, bytes, count, wide, size);
+}
+
+DWORD GetFullPathNameW(LPCWSTR name, DWORD size, LPWSTR full,
+                       LPWSTR *last_part) {
+  count_call("GetFullPathNameW");
+  return ::GetFullPathNameW(name, size, full, last_part);
+}
+
+int CompareStringOrdinal(LPCWCH first, int first_count, LPCWCH second,
+                         int second_count, BOOL ignore_case) {
+  count_call("CompareStringOrdinal");
+  return ::CompareStringOrdinal(first, first_count, second, second_count,
+                                ignore_case);
 }
 
 LPWSTR GetCommandLineW() {
