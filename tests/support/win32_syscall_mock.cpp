@@ -1,12 +1,13 @@
 // The test side of the Windows system-call seam: armed faults, given
-// standard handles, served messages, call counts, and the forwarding of
-// every other call to the real one.
+// standard handles, served messages, a staged console, call counts, and the
+// forwarding of every other call to the real one.
 #include "win32_syscall_mock.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <io.h>
+#include <optional>
 #include <vector>
 
 namespace pv_mock {
@@ -47,6 +48,9 @@ struct State {
   std::string languages_asked;
   bool given[3]{};
   HANDLE standard[3]{};
+  std::optional<DWORD> console_processes; // else the real count
+  HANDLE console_input{nullptr};          // the staged console's input
+  std::wstring typed;                     // typed at it and not read yet
 };
 
 State &state() {
@@ -227,6 +231,22 @@ void lack_language(WORD language) {
 
 std::string asked_languages() { return state().languages_asked; }
 
+void attach_console_processes(DWORD count) {
+  state().console_processes = count;
+}
+
+void give_console_input(std::wstring_view typed) {
+  // Subtle: the handle is an event's, which no real call takes for a
+  // console or reads from.
+  HANDLE handle = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  give_standard_handle(STD_INPUT_HANDLE, handle);
+  remember(handle, "CONIN$", true);
+  state().console_input = handle;
+  state().typed = typed;
+}
+
+std::wstring unread_console_input() { return state().typed; }
+
 void reset() {
   for (const NamedHandle &known : state().handles) {
     if (known.opened) {
@@ -265,6 +285,10 @@ BOOL GetConsoleMode(HANDLE handle, LPDWORD mode) {
   if (refuse(handle_fault("GetConsoleMode", handle))) {
     return FALSE;
   }
+  if (handle != nullptr && handle == state().console_input) {
+    *mode = ENABLE_PROCESSED_INPUT | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT;
+    return TRUE;
+  }
   return ::GetConsoleMode(handle, mode);
 }
 
@@ -280,6 +304,17 @@ BOOL ReadConsoleW(HANDLE handle, LPVOID text, DWORD count, LPDWORD got,
                   PCONSOLE_READCONSOLE_CONTROL control) {
   if (refuse(handle_fault("ReadConsoleW", handle))) {
     return FALSE;
+  }
+  if (handle != nullptr && handle == state().console_input) {
+    std::wstring &typed = state().typed;
+    const std::size_t line_end = typed.find(L'\n');
+    const std::size_t line =
+        line_end == std::wstring::npos ? typed.size() : line_end + 1;
+    const std::size_t given = std::min<std::size_t>(line, count);
+    std::copy_n(typed.data(), given, static_cast<wchar_t *>(text));
+    typed.erase(0, given);
+    *got = static_cast<DWORD>(given);
+    return TRUE;
   }
   return ::ReadConsoleW(handle, text, count, got, control);
 }
@@ -501,7 +536,18 @@ HLOCAL LocalFree(HLOCAL memory) {
 
 DWORD GetConsoleProcessList(LPDWORD processes, DWORD count) {
   count_call("GetConsoleProcessList");
-  return ::GetConsoleProcessList(processes, count);
+  const std::optional<DWORD> attached = state().console_processes;
+  if (!attached) {
+    return ::GetConsoleProcessList(processes, count);
+  }
+  // As the system does: the identifiers only when all fit, this process's
+  // first; the count either way.
+  if (*attached <= count) {
+    for (DWORD k = 0; k < *attached; ++k) {
+      processes[k] = ::GetCurrentProcessId() + k;
+    }
+  }
+  return *attached;
 }
 
 } // namespace pv_seam

@@ -2,7 +2,8 @@
 // platform layer comes here when it is built with PV_SYSCALL_SEAM. Each call
 // goes on to the real one unless a test has armed a fault for it; the
 // standard handles are the ones a test gives, and the process exit comes
-// back to the test as an exception.
+// back to the test as an exception. A test may stage the console the
+// process sits at.
 #pragma once
 
 #include <string>
@@ -62,8 +63,22 @@ void lack_language(WORD language);
 // ("1033 0").
 std::string asked_languages();
 
-// Disarms every fault, forgets given handles, names and messages, and
-// closes every handle the platform layer opened and did not close.
+// GetConsoleProcessList counts this many processes at the console: 1 for a
+// console of the program's own, 2 for one it shares with a command prompt.
+void attach_console_processes(DWORD count);
+
+// Standard input is a console at which `typed` is typed: GetConsoleMode
+// takes its handle for a console, and each ReadConsoleW gives what is left
+// up to and including the next line feed, as a console gives a typed line
+// (nothing once all is read). Faults match it under the name "CONIN$".
+void give_console_input(std::wstring_view typed);
+
+// What is typed at the console input and not read yet.
+std::wstring unread_console_input();
+
+// Disarms every fault, forgets given handles, names, messages and the
+// console, and closes every handle the platform layer opened and did not
+// close.
 void reset();
 
 // How often `call` was made since the last reset, faulted calls included.
