@@ -61,6 +61,10 @@ void append_shortest(std::string &out, float value) {
   append_chars(out, value);
 }
 
+void append_shortest(std::string &out, double value) {
+  append_chars(out, value);
+}
+
 std::string f12_1(float value) {
   std::string field(12, ' ');
   rio::edit_f(field.data(), 12, 1, value);

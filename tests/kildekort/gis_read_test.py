@@ -79,8 +79,8 @@ def main():
         csv = ogrinfo(options.ogrinfo, "-al", "-oo", "X_POSSIBLE_NAMES=x", "-oo",
                       "Y_POSSIBLE_NAMES=y", str(work / "p.csv"))
         expect(faults, "CSV: 5 points", "Feature Count: 5" in csv)
-        expect(faults, "CSV: source 1 at 575123.44 6223456.5",
-               "POINT (575123.44 6223456.5)" in csv
+        expect(faults, "CSV: source 1 at 575123.45 6223456.7, as the file writes it",
+               "POINT (575123.45 6223456.7)" in csv
                and "navn (String) = KRAFTV 1" in csv)
 
         (work / "navne.kld").write_bytes(NAMES)

@@ -294,8 +294,8 @@ TEST(Table, ShowsCountsSumsAndCentres) {
   m.add_emission(-2.0F);
   EXPECT_EQ(table_text("fil.kld", source_extent(m), substance_centres(m)),
             "Kilder i fil.kld: 3\n"
-            "Mindste og st\xC3\xB8rste x:         0.0        10.0\n"
-            "Mindste og st\xC3\xB8rste y:         0.0        20.0\n"
+            "Mindste og st\xC3\xB8rste x:           0          10\n"
+            "Mindste og st\xC3\xB8rste y:           0          20\n"
             "\n"
             "Stof  Kilder  Sum af emission  Tyngdepunkt x  Tyngdepunkt y\n"
             "   1       3                3            8.3           18.3\n"
