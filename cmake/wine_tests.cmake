@@ -97,8 +97,10 @@ set(pv_screen_runner ${PROJECT_BINARY_DIR}/host/tests/console_screen_runner)
 # End-to-end cases: one test per case directory, as on Linux.
 pv_add_case_tests(case_tests ${pv_case_runner} --launcher ${PV_WINE})
 # kildekort's cases through wine, with the same expectations.
+# kildekort ends its lines as the system does: CR LF on Windows, where the
+# cases keep LF.
 pv_add_kildekort_case_tests(kildekort_case_tests ${pv_case_runner}
-                            --launcher ${PV_WINE})
+                            --launcher ${PV_WINE} --crlf-streams)
 foreach(name IN LISTS kildekort_case_tests)
   pv_wine_test(${name})
 endforeach()

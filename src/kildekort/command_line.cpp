@@ -74,7 +74,6 @@ ParsedCommandLine parse_command_line(const std::vector<std::string> &args) {
   ParsedCommandLine parsed;
   Options &o = parsed.options;
   std::vector<std::string> files;
-  bool svg_given = false;
   auto fault = [&parsed](std::string text) {
     if (parsed.fault.empty()) {
       parsed.fault = std::move(text);
@@ -120,7 +119,7 @@ ParsedCommandLine parse_command_line(const std::vector<std::string> &args) {
         fault("valget " + a + " har et tomt filnavn");
       } else if (a == "--svg") {
         o.svg_file = value;
-        svg_given = true;
+        o.svg_given = true;
       } else if (a == "--geojson") {
         o.geojson_file = value;
       } else {
@@ -142,7 +141,7 @@ ParsedCommandLine parse_command_line(const std::vector<std::string> &args) {
     fault("datafilens navn er tomt");
   } else {
     o.data_file = files[0];
-    if (!svg_given) {
+    if (!o.svg_given) {
       o.svg_file = svg_name_beside(o.data_file);
     }
   }

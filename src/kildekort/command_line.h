@@ -11,6 +11,7 @@ namespace kildekort {
 struct Options {
   std::string data_file;
   std::string svg_file; // the data file's name with .svg unless --svg
+  bool svg_given{false};
   std::optional<std::string> geojson_file;
   std::optional<std::string> csv_file;
   std::size_t substance{1}; // --stof

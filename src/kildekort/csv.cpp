@@ -31,9 +31,10 @@ void write_csv(TextSink &sink, const SourceModel &model) {
     append_shortest(out, s.x);
     out += ',';
     append_shortest(out, s.y);
+    EmissionCursor emissions = model.emissions(i);
     for (std::size_t k = 1; k <= model.substance_count(); ++k) {
       out += ',';
-      if (const std::optional<float> q = model.emission(i, k)) {
+      if (const std::optional<float> q = emissions.next()) {
         append_shortest(out, *q);
       }
     }

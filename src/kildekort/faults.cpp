@@ -1,11 +1,13 @@
 // kildekort's faults and its end.
 #include "kildekort/faults.h"
 
+#include <new>
 #include <string>
 
 #include "diag/diagnostic.h"
 #include "kildekort/text_forms.h"
 #include "sys/console.h"
+#include "sys/error_text.h"
 #include "sys/own_console.h"
 #include "sys/process.h"
 
@@ -14,9 +16,12 @@ namespace {
 
 constexpr std::string_view program = "kildekort: ";
 
-std::string where() {
+// The data file's name as shown, marked: it came from outside.
+FaultText file_name() { return FaultText::from_file(read_place().file); }
+
+FaultText where() {
   const ReadPlace &p = read_place();
-  std::string text = "fejl i " + p.file;
+  FaultText text = "fejl i " + file_name();
   if (p.line > 0) {
     text += ", linje " + std::to_string(p.line);
   }
@@ -53,11 +58,32 @@ std::string end_of_file_reason() {
   return "filen slutter for tidligt";
 }
 
-// The first text insert of a message, decoded.
-std::string text_insert(std::initializer_list<diag::Insert> inserts) {
+// The first text insert of a message, decoded and marked: the scanner's
+// inserts quote the data file.
+FaultText text_insert(std::initializer_list<diag::Insert> inserts) {
   for (const diag::Insert &insert : inserts) {
     if (insert.kind == diag::Insert::Kind::text) {
-      return utf8_of(insert.text);
+      return FaultText::from_file(utf8_of(insert.text));
+    }
+  }
+  return {};
+}
+
+// The system's own reason for a failed call, from the code that travels
+// with the message; empty when the message has none.
+std::string system_reason(std::initializer_list<diag::Insert> inserts) {
+  for (const diag::Insert &insert : inserts) {
+    const auto code = static_cast<int>(insert.value);
+    if (insert.kind == diag::Insert::Kind::system_error) {
+      std::string text = sys::user_error_text(code);
+      return text.empty() ? "fejl " + std::to_string(code) : text;
+    }
+    if (insert.kind == diag::Insert::Kind::library_error) {
+      char text[256];
+      const std::size_t length =
+          sys::library_error_text(code, text, sizeof text);
+      return length > 0 ? std::string(text, length)
+                        : "fejl " + std::to_string(code);
     }
   }
   return {};
@@ -117,34 +143,55 @@ bool is_separator(char c) {
   if (const rio::ValueScan *scan = read_place().scan) {
     report_scanned(id, inserts, echo, *scan);
   }
-  const std::string &file = read_place().file;
   switch (id) {
-  case diag::MessageId::end_of_file: {
-    std::string text =
-        "fejl i " + file + source_part() + ": " + end_of_file_reason();
-    run_fault(text);
-  }
+  case diag::MessageId::end_of_file:
+    run_fault("fejl i " + file_name() + source_part() + ": " +
+              end_of_file_reason());
   case diag::MessageId::status_mismatch:
-    run_fault("datafilen findes ikke: " + file);
+    run_fault("datafilen findes ikke: " + file_name());
   case diag::MessageId::invalid_file_name:
-    run_fault("datafilens navn er ugyldigt: " + file);
+    run_fault("datafilens navn er ugyldigt: " + file_name());
   case diag::MessageId::directory:
-    run_fault("datafilen er en mappe: " + file);
+    run_fault("datafilen er en mappe: " + file_name());
   case diag::MessageId::io_error: {
-    std::string text = "datafilen kan ikke l\xC3\xA6ses: " + file;
-    for (const diag::Insert &insert : inserts) {
-      if (insert.kind == diag::Insert::Kind::text && !insert.text.empty()) {
-        text += " (" + std::string{insert.text} + ")";
-        break;
-      }
+    FaultText text = "datafilen kan ikke l\xC3\xA6ses: " + file_name();
+    if (const std::string reason = system_reason(inserts); !reason.empty()) {
+      text += ": " + reason;
     }
     run_fault(text);
   }
   default:
     break;
   }
-  run_fault("datafilen kan ikke l\xC3\xA6ses: " + file + " (fejl nr. " +
+  run_fault("datafilen kan ikke l\xC3\xA6ses: " + file_name() + " (fejl nr. " +
             std::to_string(static_cast<int>(id)) + ")");
+}
+
+// Standard output failed: the run ends with status 1, quietly when its
+// reader has gone. Subtle: standard error is written straight, so that
+// nothing waits on standard output again.
+[[noreturn]] void output_failed() {
+  const sys::SysError error = sys::last_stream_error();
+  if (!sys::reader_gone(error)) {
+    std::string text = std::string{program} + "standardoutput kan ikke skrives";
+    if (error) {
+      const std::string reason = sys::user_error_text(error.code);
+      text += ": " +
+              (reason.empty() ? "fejl " + std::to_string(error.code) : reason);
+    }
+    text += "\n";
+    sys::write_stream(sys::StdStream::error, text.data(), text.size());
+  }
+  sys::exit_process(status_data_fault);
+}
+
+// Out of memory: one line, written without allocating, and status 1.
+void out_of_memory() {
+  std::set_new_handler(nullptr);
+  static constexpr std::string_view text =
+      "kildekort: der er ikke hukommelse nok til datafilen\n";
+  sys::write_stream(sys::StdStream::error, text.data(), text.size());
+  end_run(status_data_fault);
 }
 
 } // namespace
@@ -155,18 +202,27 @@ ReadPlace &read_place() {
 }
 
 void write_output(std::string_view text) {
-  sys::write_stream(sys::StdStream::output, text.data(), text.size());
+  if (!sys::write_stream(sys::StdStream::output, text.data(), text.size())) {
+    output_failed();
+  }
 }
 
-void write_error(std::string_view text) {
-  sys::flush_stream(sys::StdStream::output);
-  sys::write_stream(sys::StdStream::error, text.data(), text.size());
+void write_error(const FaultText &text) {
+  if (!sys::flush_stream(sys::StdStream::output)) {
+    output_failed();
+  }
+  sys::write_marked_stream(sys::StdStream::error, text.marked());
 }
 
 void end_run(int status) {
+  if (!sys::flush_stream(sys::StdStream::output)) {
+    output_failed();
+  }
   if (sys::console_is_own() && sys::is_terminal(sys::StdStream::input)) {
     write_output("\nTryk Enter for at afslutte.\n");
-    sys::flush_stream(sys::StdStream::output);
+    if (!sys::flush_stream(sys::StdStream::output)) {
+      output_failed();
+    }
     char line[256];
     sys::LineResult r;
     do {
@@ -183,21 +239,29 @@ void command_line_fault(std::string_view reason) {
   end_run(status_command_line_fault);
 }
 
-void data_fault(std::string_view reason, std::uint64_t column) {
-  std::string text = std::string{program} + where();
+void output_name_fault(std::string_view reason) {
+  write_error(FaultText::from_file(std::string{program} + std::string{reason}) +
+              "\n");
+  end_run(status_command_line_fault);
+}
+
+void data_fault(const FaultText &reason, std::uint64_t column) {
+  FaultText text = std::string{program} + where();
   if (column > 0) {
     text += ", kolonne " + std::to_string(column);
   }
-  text += source_part() + ": " + std::string{reason} + "\n";
+  text += source_part() + ": " + reason + "\n";
   write_error(text);
   end_run(status_data_fault);
 }
 
-void run_fault(std::string_view text) {
-  write_error(std::string{program} + std::string{text} + "\n");
+void run_fault(const FaultText &text) {
+  write_error(std::string{program} + text + "\n");
   end_run(status_data_fault);
 }
 
 void install_fault_handler() { diag::install_diagnostic_handler(report); }
+
+void install_out_of_memory_handler() { std::set_new_handler(out_of_memory); }
 
 } // namespace kildekort

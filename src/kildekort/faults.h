@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "kildekort/fault_text.h"
 #include "rio/list/value_scanner.h"
 
 namespace kildekort {
@@ -32,26 +33,40 @@ struct ReadPlace {
 
 ReadPlace &read_place();
 
-// Writes UTF-8 text on standard output or standard error.
+// Writes UTF-8 text on standard output. A write that fails ends the run
+// with status 1: quietly when the reader has gone (a closed pipe), else with
+// a line on standard error saying so.
 void write_output(std::string_view text);
-void write_error(std::string_view text);
 
-// Ends the run with the status; at a console of its own, typed at, the
-// program first waits for Enter, so that its text can be read.
+// Writes UTF-8 text on standard error, after what standard output holds.
+void write_error(const FaultText &text);
+
+// Ends the run with the status, once standard output is written out (a
+// failure there ends it as write_output does); at a console of its own,
+// typed at, the program first waits for Enter, so that its text can be read.
 [[noreturn]] void end_run(int status);
 
 // A wrong command line: the reason, the usage line, status 2.
 [[noreturn]] void command_line_fault(std::string_view reason);
 
+// Outputs named so that one would overwrite the data file or another
+// output: one line, "kildekort: reason", status 2.
+[[noreturn]] void output_name_fault(std::string_view reason);
+
 // A fault in the data file at the reading's place, with the column when it
 // is not 0: "kildekort: fejl i F, linje L, kolonne C (kilde k): reason".
-[[noreturn]] void data_fault(std::string_view reason, std::uint64_t column = 0);
+[[noreturn]] void data_fault(const FaultText &reason, std::uint64_t column = 0);
 
 // Any other fault that ends the run with status 1: "kildekort: text".
-[[noreturn]] void run_fault(std::string_view text);
+[[noreturn]] void run_fault(const FaultText &text);
+
+// Makes running out of memory a fault of kildekort: one line, status 1.
+void install_out_of_memory_handler();
 
 // Makes the record input's diagnostics (a missing file, the end of the file,
-// a read that fails) faults of kildekort, worded by the reading's place.
+// a read that fails) faults of kildekort, worded by the reading's place; a
+// system failure by the file's name and the system's own reason:
+//   kildekort: datafilen kan ikke læses: unread.kld: Permission denied
 void install_fault_handler();
 
 } // namespace kildekort

@@ -55,9 +55,10 @@ void write_geojson(TextSink &sink, const SourceModel &model,
     append_utf8(name, model.name(i));
     append_json_string(out, name);
     out += ", \"emission\": [";
+    EmissionCursor emissions = model.emissions(i);
     for (std::size_t k = 1; k <= model.substance_count(); ++k) {
       out += k == 1 ? " " : ", ";
-      const std::optional<float> q = model.emission(i, k);
+      const std::optional<float> q = emissions.next();
       if (q) {
         append_number(out, *q);
       } else {

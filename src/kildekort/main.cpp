@@ -10,6 +10,7 @@
 #include "kildekort/faults.h"
 #include "kildekort/geojson.h"
 #include "kildekort/output_file.h"
+#include "kildekort/output_names.h"
 #include "kildekort/source_reader.h"
 #include "kildekort/svg_map.h"
 #include "kildekort/table.h"
@@ -33,8 +34,8 @@ void write_output_file(const std::string &name, std::string_view what,
                        const std::function<void(TextSink &)> &write) {
   const FileOutcome outcome = write_text_file(name, write);
   if (!outcome.ok) {
-    run_fault("kan ikke skrive " + utf8_of(name) + ": " +
-              utf8_of(outcome.error_text));
+    run_fault("kan ikke skrive " + FaultText::from_file(utf8_of(name)) + ": " +
+              outcome.error_text);
   }
   write_output(std::string{what} + " er skrevet i " + utf8_of(name) + "\n");
 }
@@ -44,8 +45,13 @@ void write_output_file(const std::string &name, std::string_view what,
 int main(int argc, char **argv) {
   sys::set_signal_dispositions();
   sys::prepare_standard_streams();
+  sys::use_system_line_ends();
+  // Every line goes out at once, so that a failing write is known before
+  // any file is written.
+  sys::set_unbuffered(sys::StdStream::output);
   sys::set_floating_point_environment();
   install_fault_handler();
+  install_out_of_memory_handler();
   sys::name_files_in_utf8();
 
   const ParsedCommandLine parsed =
@@ -62,9 +68,13 @@ int main(int argc, char **argv) {
   if (!parsed.fault.empty()) {
     command_line_fault(utf8_of(parsed.fault));
   }
+  if (const std::string conflict = output_name_conflict(o); !conflict.empty()) {
+    output_name_fault(conflict);
+  }
 
   read_place().file = utf8_of(o.data_file);
-  const SourceModel model = read_sources(o.data_file);
+  LayoutWarnings warnings;
+  const SourceModel model = read_sources(o.data_file, warnings);
   const std::size_t m = model.substance_count();
   if (o.substance_given && o.substance > std::max<std::size_t>(m, 1)) {
     command_line_fault("stof " + std::to_string(o.substance) +
@@ -75,6 +85,10 @@ int main(int argc, char **argv) {
   const std::vector<SubstanceCentre> centres = substance_centres(model);
   write_output(table_text(read_place().file, source_extent(model), centres));
   write_output("\n");
+  if (const std::string text = warnings.text(); !text.empty()) {
+    write_output(text);
+    write_output("\n");
+  }
 
   const std::string shown_name = utf8_of(last_name_part(o.data_file));
   write_output_file(o.svg_file, "Kortet", [&](TextSink &sink) {

@@ -2,6 +2,7 @@
 #include "kildekort/output_file.h"
 
 #include <cstdint>
+#include <string>
 
 #include "sys/error_text.h"
 #include "sys/file.h"
@@ -10,11 +11,9 @@ namespace kildekort {
 namespace {
 
 FileOutcome failure(sys::SysError error) {
-  char text[512];
-  const std::size_t length =
-      sys::system_error_text(error.code, text, sizeof text);
-  return {false, length > 0 ? std::string(text, length)
-                            : "fejl " + std::to_string(error.code)};
+  std::string text = sys::user_error_text(error.code);
+  return {false, text.empty() ? "fejl " + std::to_string(error.code)
+                              : std::move(text)};
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // The sources of a point-source file as kildekort reads them: number, name
 // as the file spells it, coordinates, and one emission per substance where
-// the file gives one. Flat storage, so that a source costs a few dozen bytes.
+// the file gives one. Flat storage, so that a source costs a few dozen bytes,
+// and a value that a repeat count hands on to many substances is kept once,
+// with its count.
 #pragma once
 
 #include <cstddef>
@@ -19,46 +21,78 @@ struct Source {
   std::int32_t nr{0};
   float x{0.0F};
   float y{0.0F};
-  std::uint32_t name_end{0};     // end of its name in SourceModel::names
-  std::uint32_t emission_end{0}; // end of its values in SourceModel::emissions
+  std::uint32_t name_end{0}; // end of its name in SourceModel::names
+  std::uint64_t run_end{0};  // end of its runs in SourceModel::runs
+};
+
+// The emissions of count substances in a row that share one value, or that
+// the file gives no value (a null value).
+struct EmissionRun {
+  float value{0.0F};
+  std::uint32_t count : 31 {0};
+  std::uint32_t has_value : 1 {1};
+};
+
+// The emissions of one source, substance by substance: next() gives
+// substance 1's, then 2's, and none past the source's record.
+class EmissionCursor {
+public:
+  EmissionCursor(const std::deque<EmissionRun> &runs, std::uint64_t first,
+                 std::uint64_t end)
+      : runs_(&runs), run_(first), end_(end) {}
+  std::optional<float> next();
+
+private:
+  const std::deque<EmissionRun> *runs_;
+  std::uint64_t run_;
+  std::uint64_t end_;
+  std::uint32_t taken_{0}; // of the run at run_
 };
 
 class SourceModel {
 public:
   // Starts a source: its number, name bytes and coordinates.
   void add_source(std::int32_t nr, std::string_view name, float x, float y);
-  // Gives the last source added its next substance's emission, or no value
-  // for it (a null value in the file).
-  void add_emission(std::optional<float> value);
+  // Gives the last source added its next count substances' emission, or no
+  // value for them (a null value in the file).
+  void add_emissions(std::optional<float> value, std::size_t count);
+  void add_emission(std::optional<float> value) { add_emissions(value, 1); }
 
   std::size_t source_count() const { return sources_.size(); }
   const Source &source(std::size_t i) const { return sources_[i]; }
   std::string_view name(std::size_t i) const;
   // How many substances the source's record gave (values and nulls).
+  // Costs a walk over the source's runs.
   std::size_t emission_count(std::size_t i) const;
   // The emission of substance k (1-based) of source i; none when the file
-  // gives no value for it.
+  // gives no value for it. Costs a walk over the source's runs up to k.
   std::optional<float> emission(std::size_t i, std::size_t k) const;
+  // The source's emissions in substance order.
+  EmissionCursor emissions(std::size_t i) const {
+    return {runs_, first_run(i), sources_[i].run_end};
+  }
+  // The source's runs, in substance order.
+  std::uint64_t first_run(std::size_t i) const {
+    return i == 0 ? 0 : sources_[i - 1].run_end;
+  }
+  const EmissionRun &run(std::uint64_t r) const { return runs_[r]; }
   // m: the most substances any source's record gives.
   std::size_t substance_count() const { return substance_count_; }
 
   // Room for count sources (the count a file announces, which may be more
   // than it holds: at most a million are set aside).
   void reserve(std::int64_t count);
-  // Gives back capacity beyond what is used. Subtle: the emissions, kept in
+  // Gives back capacity beyond what is used. Subtle: the runs, kept in
   // blocks, have none to give back, and a deque's shrink would copy them
   // all at once.
   void shrink();
 
 private:
-  std::size_t first_emission(std::size_t i) const {
-    return i == 0 ? 0 : sources_[i - 1].emission_end;
-  }
-
   std::vector<Source> sources_;
-  std::string names_;            // every name's bytes, one after another
-  std::vector<float> emissions_; // every source's values, in file order
-  std::vector<bool> has_value_;  // per entry of emissions_: not a null
+  std::string names_; // every name's bytes, one after another
+  // Every source's runs, in file order; blocks, so that growing never copies.
+  std::deque<EmissionRun> runs_;
+  std::size_t last_count_{0}; // the substances the last source's record gave
   std::size_t substance_count_{0};
 };
 

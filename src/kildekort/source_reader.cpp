@@ -56,14 +56,14 @@ rio::ItemKind kind_of(Item item) {
 }
 
 // A value's text as quoted in a fault: at most 40 bytes, decoded.
-std::string quoted(std::string_view text) {
+FaultText quoted(std::string_view text) {
   constexpr std::size_t longest = 40;
-  return "'" + utf8_of(text.substr(0, longest)) +
-         (text.size() > longest ? "..." : "") + "'";
+  return "'" + FaultText::from_file(utf8_of(text.substr(0, longest))) +
+         (text.size() > longest ? "...'" : "'");
 }
 
-std::string character_text(char c) {
-  return "'" + utf8_of(std::string_view{&c, 1}) + "'";
+FaultText character_text(char c) {
+  return "'" + FaultText::from_file(utf8_of(std::string_view{&c, 1})) + "'";
 }
 
 // A number as scanned, kept so that a repeat count can hand it on to an item
@@ -123,7 +123,8 @@ float real_of(const Number &n) {
 
 class SourceReader {
 public:
-  explicit SourceReader(const std::string &name) {
+  SourceReader(const std::string &name, LayoutWarnings &warnings)
+      : warnings_(warnings) {
     rio::connect_unit(data_unit, name, "old", statement_line);
   }
 
@@ -207,13 +208,16 @@ private:
     return n < 0 ? 0 : n;
   }
 
-  // Number, name, x and y, all on one record.
+  // Number, name, x and y, all on one record; the values after them are
+  // counted to the end of the record.
   void read_record_a() {
     begin();
     std::int32_t nr = 0;
     std::string name;
     float x = 0.0F;
     float y = 0.0F;
+    std::uint64_t line = 0;   // of the record, once its first value is found
+    std::uint64_t values = 0; // on the record, a repeat count's included
     // A value a repeat count hands on to the next items.
     std::int32_t repeats_left = 0;
     std::optional<Number> repeated_number;
@@ -234,6 +238,9 @@ private:
       } else {
         const rio::ScannedValue v =
             item == Item::nr ? first_value(kind_of(item)) : scan(kind_of(item));
+        if (item == Item::nr) {
+          line = read_place().line;
+        }
         repeated_column = v.column + 1;
         switch (v.kind) {
         case rio::ValueKind::end_of_record:
@@ -266,6 +273,7 @@ private:
           }
           break;
         }
+        values += static_cast<std::uint64_t>(v.repeat);
         repeats_left = v.repeat - 1;
       }
       switch (item) {
@@ -283,8 +291,29 @@ private:
         break;
       }
     }
+    values += count_rest_of_record();
     end();
     model_.add_source(nr, name, x, y);
+    warnings_.count_values(CountedRecord::a, line, read_place().source, values);
+  }
+
+  // The values after the ones read, to the end of the record or a slash:
+  // any value, quoted or not, as a character item takes it; r*v and r*
+  // count r, a null value one.
+  std::uint64_t count_rest_of_record() {
+    std::uint64_t values = 0;
+    for (;;) {
+      const rio::ScannedValue v = scan(rio::ItemKind::character);
+      if (v.kind == rio::ValueKind::end_of_record ||
+          v.kind == rio::ValueKind::slash) {
+        return values;
+      }
+      if (v.past_record_end) {
+        data_fault("et citationstegn lukkes ikke p\xC3\xA5 sin linje",
+                   v.column + 1);
+      }
+      values += static_cast<std::uint64_t>(v.repeat);
+    }
   }
 
   // The emissions, substance 1 first, up to the end of the record or a
@@ -292,10 +321,17 @@ private:
   void read_record_b() {
     begin();
     std::size_t substance = 0;
+    std::uint64_t line = 0;
+    std::size_t negatives = 0;
+    std::size_t first_negative = 0; // its substance
+    float first_negative_value = 0.0F;
     for (;;) {
       const rio::ScannedValue v = substance == 0
                                       ? first_value(rio::ItemKind::real)
                                       : scan(rio::ItemKind::real);
+      if (substance == 0) {
+        line = read_place().line;
+      }
       if (v.kind == rio::ValueKind::end_of_record ||
           (v.kind == rio::ValueKind::slash && substance > 0)) {
         break;
@@ -319,27 +355,39 @@ private:
       // can give more values than the record has bytes.
       const std::size_t most = std::max<std::size_t>(
           most_repeated_substances, static_cast<std::size_t>(v.column) + 1);
-      if (repeat > 1 && repeat > most - substance) {
+      if (repeat > 1 && (substance >= most || repeat > most - substance)) {
         data_fault("gentagelsestallet giver post B flere end " +
                        std::to_string(most) + " v\xC3\xA6rdier",
                    v.column + 1);
       }
-      for (std::size_t i = 0; i < repeat; ++i) {
-        model_.add_emission(value);
+      if (value && *value < 0.0F) {
+        if (negatives == 0) {
+          first_negative = substance + 1;
+          first_negative_value = *value;
+        }
+        negatives += repeat;
       }
+      model_.add_emissions(value, repeat);
       substance += repeat;
     }
     end();
+    warnings_.count_values(CountedRecord::b, line, read_place().source,
+                           substance);
+    if (negatives > 0) {
+      warnings_.negative_emission(line, read_place().source, first_negative,
+                                  first_negative_value, negatives);
+    }
   }
 
   rio::ValueScan scan_;
   SourceModel model_;
+  LayoutWarnings &warnings_;
 };
 
 } // namespace
 
-SourceModel read_sources(const std::string &name) {
-  return SourceReader{name}.read();
+SourceModel read_sources(const std::string &name, LayoutWarnings &warnings) {
+  return SourceReader{name, warnings}.read();
 }
 
 } // namespace kildekort

@@ -4,12 +4,14 @@
 
 #include <string>
 
+#include "kildekort/layout_warnings.h"
 #include "kildekort/source_model.h"
 
 namespace kildekort {
 
-// Reads the file into a model. Every fault ends the run through faults.h,
-// named by its line and source.
-SourceModel read_sources(const std::string &name);
+// Reads the file into a model, and gives warnings what it should know of the
+// counts of values and the negative emissions. Every fault ends the run
+// through faults.h, named by its line and source.
+SourceModel read_sources(const std::string &name, LayoutWarnings &warnings);
 
 } // namespace kildekort

@@ -26,6 +26,8 @@ struct InputBuffer {
 };
 
 raw::ReceivedStreams received;
+// What a line feed written to standard output or standard error becomes.
+const char *line_end = "\r\n";
 OutputBuffer output_buffer;
 InputBuffer input_buffer;
 ScreenTextDecoder screen_decoders[3]; // by stream_index, of the screens
@@ -144,6 +146,7 @@ void prepare_standard_streams() { received = raw::take_standard_streams(); }
 
 void reset_standard_streams() {
   received = {};
+  line_end = "\r\n";
   output_buffer.length = 0;
   output_buffer.unbuffered = false;
   input_buffer.start = 0;
@@ -158,8 +161,17 @@ bool is_terminal(StdStream stream) {
   return received.terminal[raw::stream_index(stream)];
 }
 
+void use_system_line_ends() { line_end = raw::system_line_end(); }
+
+SysError last_stream_error() { return raw::last_write_error(); }
+
+bool reader_gone(SysError error) { return raw::reader_gone(error); }
+
 bool write_stream(StdStream stream, const char *data, std::size_t count) {
-  static constexpr char line_end[2] = {'\r', '\n'};
+  const std::size_t line_end_length = std::strlen(line_end);
+  if (line_end_length == 1) {
+    return emit(stream, data, count);
+  }
   const char *end = data + count;
   while (data < end) {
     const char *newline = static_cast<const char *>(
@@ -172,7 +184,7 @@ bool write_stream(StdStream stream, const char *data, std::size_t count) {
     if (newline == nullptr) {
       break;
     }
-    if (!emit(stream, line_end, sizeof line_end)) {
+    if (!emit(stream, line_end, line_end_length)) {
       return false;
     }
     data = newline + 1;

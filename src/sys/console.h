@@ -1,5 +1,6 @@
 // The three standard streams as text-mode streams: every line feed written
-// goes out as CR LF; on input a CR just before a LF is dropped and a Ctrl-Z
+// goes out as CR LF (or as the system's own line end, for a program that
+// chooses it); on input a CR just before a LF is dropped and a Ctrl-Z
 // byte ends the input. Output to a person's screen (a terminal or a
 // console) shows the bytes decoded by the screen rule (sys/screen_text.h);
 // to a file or a pipe it goes as it is.
@@ -7,6 +8,7 @@
 
 #include <cstddef>
 
+#include "sys/file.h"
 #include "sys/marked_text.h"
 
 namespace sys {
@@ -23,6 +25,18 @@ void prepare_standard_streams();
 void reset_standard_streams();
 
 bool is_terminal(StdStream stream);
+
+// From now on a line feed written to standard output or standard error goes
+// out as this system's own line end: LF on POSIX systems, CR LF on Windows.
+void use_system_line_ends();
+
+// The error of the last write to standard output or standard error that
+// failed; no error when it gave none (a write that took no bytes).
+SysError last_stream_error();
+
+// Whether a write failed because the stream's reader has gone: the reading
+// end of a pipe was closed.
+bool reader_gone(SysError error);
 
 // Writes count bytes to standard output or standard error with the
 // text-mode line-end translation. Standard output is buffered until

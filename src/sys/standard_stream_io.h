@@ -24,6 +24,14 @@ constexpr int stream_index(StdStream stream) {
   return stream == StdStream::input ? 0 : stream == StdStream::output ? 1 : 2;
 }
 
+// The line end of this system's text files: "\n" or "\r\n".
+const char *system_line_end();
+
+// The error of the last failing write of the back end, and whether an error
+// says that the reader has gone.
+SysError last_write_error();
+bool reader_gone(SysError error);
+
 // Writes all bytes to standard output or standard error; false on a failing
 // or short write.
 bool write_all(StdStream stream, const char *data, std::size_t count);

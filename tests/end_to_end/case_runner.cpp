@@ -39,6 +39,25 @@ std::string launcher; // empty: the program is started directly
 // The command-line arguments of the case in progress (its args file).
 std::vector<std::string> arguments;
 bool terminal_through_launcher = false;
+// --crlf-streams: the program ends the lines of its standard streams with
+// CR LF where the cases keep LF (kildekort, whose line end is the system's,
+// run as the Windows program).
+bool crlf_streams = false;
+
+// The expected stream as the program under test writes it.
+std::string as_written(std::string expected) {
+  if (!crlf_streams) {
+    return expected;
+  }
+  std::string crlf;
+  for (const char c : expected) {
+    if (c == '\n') {
+      crlf += '\r';
+    }
+    crlf += c;
+  }
+  return crlf;
+}
 
 using pv_test::expect_bytes;
 using pv_test::TtySetup;
@@ -289,9 +308,10 @@ void run_case(const fs::path &dir) {
 
   EXPECT_EQ(std::stoi(pv_test::case_file(dir, "status", "0\n")), result.status)
       << "exit status";
-  expect_bytes("standard output", pv_test::case_file(dir, "expout"),
+  expect_bytes("standard output", as_written(pv_test::case_file(dir, "expout")),
                result.out);
-  expect_bytes("standard error", pv_test::case_file(dir, "experr"), result.err);
+  expect_bytes("standard error", as_written(pv_test::case_file(dir, "experr")),
+               result.err);
   pv_test::expect_files(dir, work);
   pv_test::remove_scratch(scratch);
 }
@@ -299,7 +319,7 @@ void run_case(const fs::path &dir) {
 } // namespace
 
 // Usage: case_runner [--launcher PROGRAM [--terminal-through-launcher]]
-//        --binary PROGRAM --case DIR [--case DIR ...]
+//        [--crlf-streams] --binary PROGRAM --case DIR [--case DIR ...]
 int main(int argc, char **argv) {
   testing::InitGoogleTest(&argc, argv);
   std::vector<fs::path> cases;
@@ -307,6 +327,8 @@ int main(int argc, char **argv) {
     std::string option = argv[i];
     if (option == "--terminal-through-launcher") {
       terminal_through_launcher = true;
+    } else if (option == "--crlf-streams") {
+      crlf_streams = true;
     } else if (i + 1 == argc) {
       break;
     } else if (option == "--launcher") {

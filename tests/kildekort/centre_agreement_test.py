@@ -46,7 +46,7 @@ def kildekort_centre(kildekort, work, name):
     """Substance 1's x and y from kildekort's table."""
     out = subprocess.run([kildekort, "--svg", "kort.svg", name], cwd=work,
                          capture_output=True, check=True, timeout=120).stdout
-    for line in out.decode("utf-8").split("\r\n"):
+    for line in out.decode("utf-8").split("\n"):
         if line.startswith("   1 "):
             return line[32:44], line[47:59]
     raise AssertionError("no row for substance 1 in:\n" + out.decode())

@@ -51,7 +51,7 @@ def main():
         table = subprocess.run(
             [kildekort, "--geojson", "p.geojson", "--csv", "p.csv",
              "punkter.kld"], cwd=work, capture_output=True, check=True).stdout
-        row = next(line for line in table.decode().split("\r\n")
+        row = next(line for line in table.decode().split("\n")
                    if line.startswith("   1 "))
         centre = (float(row[32:44]), float(row[47:59]))
 

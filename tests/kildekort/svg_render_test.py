@@ -105,7 +105,7 @@ def check(kildekort, rsvg, work, slug, text):
     (work / (slug + ".kld")).write_text(text)
     table = subprocess.run([kildekort, "--svg", slug + ".svg", slug + ".kld"],
                            cwd=work, capture_output=True, check=True).stdout
-    row = next(line for line in table.decode().split("\r\n")
+    row = next(line for line in table.decode().split("\n")
                if line.startswith("   1 "))
     centre = (float(row[32:44]), float(row[47:59]))
 

@@ -15,6 +15,8 @@
 namespace sys {
 namespace {
 
+int last_error{0}; // of the last failing write
+
 // Writes all bytes to the descriptor; false on a failing or short write.
 bool write_to(int fd, const char *data, std::size_t count) {
   while (count > 0) {
@@ -23,9 +25,11 @@ bool write_to(int fd, const char *data, std::size_t count) {
       if (errno == EINTR) {
         continue;
       }
+      last_error = errno;
       return false;
     }
     if (put == 0) {
+      last_error = 0;
       return false;
     }
     data += put;
@@ -68,6 +72,12 @@ bool write_utf8(int fd, const char32_t *characters, std::size_t count) {
 } // namespace
 
 namespace raw {
+
+const char *system_line_end() { return "\n"; }
+
+SysError last_write_error() { return {last_error}; }
+
+bool reader_gone(SysError error) { return error.code == EPIPE; }
 
 ReceivedStreams take_standard_streams() {
   ReceivedStreams streams;

@@ -28,14 +28,20 @@ bool terminal_input{false}; // standard input is a console
 // longer output goes out in pieces of this size.
 constexpr std::size_t largest_write = 16384;
 
+DWORD last_error{0}; // of the last failing write
+
 // Writes all bytes to the handle; false on a failing or short write.
 bool write_to(HANDLE handle, const char *data, std::size_t count) {
   while (count > 0) {
     DWORD put = 0;
     const DWORD piece =
         static_cast<DWORD>(count < largest_write ? count : largest_write);
-    if (!PV_SYSCALL(WriteFile)(handle, data, piece, &put, nullptr) ||
-        put == 0) {
+    if (!PV_SYSCALL(WriteFile)(handle, data, piece, &put, nullptr)) {
+      last_error = PV_SYSCALL(GetLastError)();
+      return false;
+    }
+    if (put == 0) {
+      last_error = 0;
       return false;
     }
     data += put;
@@ -149,6 +155,14 @@ ReceivedStreams take_standard_streams() {
   }
   terminal_input = streams.terminal[0];
   return streams;
+}
+
+const char *system_line_end() { return "\r\n"; }
+
+SysError last_write_error() { return {static_cast<int>(last_error)}; }
+
+bool reader_gone(SysError error) {
+  return error.code == ERROR_BROKEN_PIPE || error.code == ERROR_NO_DATA;
 }
 
 bool write_all(StdStream stream, const char *data, std::size_t count) {
