@@ -1,8 +1,8 @@
 // Fuzzing the whole of kildekort: one input is the data file, served from
 // memory by the system-call seam. The file is read as kildekort reads it;
-// then its centres, its table, its map (for substance 1 and for a substance
-// the input picks), its GeoJSON and its CSV are made in memory, and each must
-// be a well-formed document of its kind (output_checks.h), or the run
+// then its centres, its table and warnings, its map (for substance 1 and for a
+// substance the input picks), its GeoJSON and its CSV are made in memory, and
+// each must be a well-formed document of its kind (output_checks.h), or the run
 // aborts. A fault in the file ends the run through the seam's exit, which
 // throws back to here; the runtime and kildekort's reading place are then
 // put back as they were at process start for the next input.
@@ -19,6 +19,7 @@
 #include "kildekort/csv.h"
 #include "kildekort/faults.h"
 #include "kildekort/geojson.h"
+#include "kildekort/layout_warnings.h"
 #include "kildekort/source_reader.h"
 #include "kildekort/svg_map.h"
 #include "kildekort/table.h"
@@ -114,11 +115,13 @@ void run_kildekort(std::string_view file) {
       __sanitizer_get_current_allocated_bytes == nullptr
           ? 0
           : __sanitizer_get_current_allocated_bytes();
-  const SourceModel model = read_sources(name);
+  LayoutWarnings warnings;
+  const SourceModel model = read_sources(name, warnings);
   require_model_size(heap_before, file.size());
   const std::vector<SubstanceCentre> centres = substance_centres(model);
   const std::string table =
-      table_text(read_place().file, source_extent(model), centres);
+      table_text(read_place().file, source_extent(model), centres) + "\n" +
+      warnings.text();
   require(output_checks::utf8_fault(table), "table", table);
 
   check_map(model, centres, 1);
