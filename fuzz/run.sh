@@ -30,7 +30,12 @@ common_options=(-timeout=1 -rss_limit_mb=2048 -dict="$root/fuzz/kld.dict"
 target_options() {
   case $1 in
   fuzz_main_procedure) echo -max_len=20000 ;;
-  fuzz_kildekort) echo -max_len=65536 -malloc_limit_mb=128 -rss_limit_mb=256 ;;
+  # A 64 KB file may ask for a million null values, written out by the
+  # GeoJSON and CSV writers as tens of megabytes and all checked: seconds
+  # under the sanitizers, so its timeout is longer (libFuzzer takes the last).
+  fuzz_kildekort)
+    echo -max_len=65536 -malloc_limit_mb=128 -rss_limit_mb=256 -timeout=10
+    ;;
   *) ;;
   esac
 }
