@@ -105,10 +105,14 @@ int main(int argc, char **argv) {
   if (o.csv_file) {
     write_output_file(*o.csv_file, "CSV",
                       [&](TextSink &sink) { write_csv(sink, model); });
-    write_output_file(name_beside(*o.csv_file, ".csvt"), "Kolonnetyperne",
-                      [&](TextSink &sink) { write_csv_types(sink, model); });
-    write_output_file(name_beside(*o.csv_file, ".prj"), "Koordinatsystemet",
-                      [&](TextSink &sink) { sink.out() += wkt1_text(system); });
+    const FilesBesideCsv beside = files_beside_csv(*o.csv_file);
+    if (!beside.types.empty()) {
+      write_output_file(beside.types, "Kolonnetyperne",
+                        [&](TextSink &sink) { write_csv_types(sink, model); });
+      write_output_file(
+          beside.system, "Koordinatsystemet",
+          [&](TextSink &sink) { sink.out() += wkt1_text(system); });
+    }
   }
   end_run(status_done);
 }
