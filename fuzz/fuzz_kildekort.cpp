@@ -134,6 +134,15 @@ void run_kildekort(std::string_view file) {
   if (second != 1) {
     check_map(model, centres, second);
   }
+  // Subtle: the GeoJSON and the CSV grow with sources times substances (a
+  // 64 KB file of repeat counts asks for millions of cells, tens of
+  // megabytes of text); beyond a million cells they are left out, as the
+  // code per cell is the same whatever the count.
+  constexpr std::size_t most_cells = std::size_t{1} << 20;
+  if (model.source_count() * std::max<std::size_t>(model.substance_count(), 1) >
+      most_cells) {
+    return;
+  }
   {
     // A north and a south zone of either datum, picked by the first byte.
     constexpr unsigned systems[] = {25832, 32633, 32733, 25828, 32601, 32760};
