@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -134,14 +135,25 @@ void run_kildekort(std::string_view file) {
     check_map(model, centres, second);
   }
   {
+    // A north and a south zone of either datum, picked by the first byte.
+    constexpr unsigned systems[] = {25832, 32633, 32733, 25828, 32601, 32760};
+    const unsigned code =
+        systems[static_cast<unsigned char>(file.empty() ? 0 : file.front()) %
+                std::size(systems)];
     TextSink sink;
-    write_geojson(sink, model, centres, "punkter", 25832);
+    write_geojson(sink, model, centres, "punkter",
+                  *find_coordinate_system(code));
     require(output_checks::geojson_fault(sink.text()), "GeoJSON", sink.text());
   }
   {
     TextSink sink;
     write_csv(sink, model);
     require(output_checks::csv_fault(sink.text()), "CSV", sink.text());
+  }
+  {
+    TextSink sink;
+    write_csv_types(sink, model);
+    require(output_checks::csv_fault(sink.text()), "CSV types", sink.text());
   }
 }
 

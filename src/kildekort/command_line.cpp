@@ -1,6 +1,8 @@
 // The command line.
 #include "kildekort/command_line.h"
 
+#include "kildekort/geodesy/coordinate_systems.h"
+
 #include <algorithm>
 #include <charconv>
 
@@ -35,10 +37,9 @@ std::string set_option(Options &o, const std::string &name,
     o.substance_given = true;
   } else if (name == "--epsg") {
     const auto n = positive_number(value, 4294967295ULL);
-    if (!n) {
-      return "--epsg skal efterf\xC3\xB8lges af en EPSG-kode (et positivt "
-             "heltal): " +
-             value;
+    if (!n || !is_known_coordinate_system(static_cast<unsigned>(*n))) {
+      return "--epsg kender koderne for UTM-zonerne " + known_code_ranges() +
+             ", ikke " + value;
     }
     o.epsg = static_cast<unsigned>(*n);
   } else if (value.empty()) {
@@ -64,14 +65,14 @@ std::string last_name_part(const std::string &path) {
   return path.substr(start);
 }
 
-std::string svg_name_beside(const std::string &data_file) {
-  const std::size_t part = data_file.size() - last_name_part(data_file).size();
-  const std::size_t dot = data_file.rfind('.');
+std::string name_beside(const std::string &path, std::string_view extension) {
+  const std::size_t part = path.size() - last_name_part(path).size();
+  const std::size_t dot = path.rfind('.');
   // A dot that begins the last part (".kld") leaves no name before it.
   if (dot == std::string::npos || dot <= part) {
-    return data_file + ".svg";
+    return path + std::string{extension};
   }
-  return data_file.substr(0, dot) + ".svg";
+  return path.substr(0, dot) + std::string{extension};
 }
 
 std::string help_text() {
@@ -90,12 +91,16 @@ std::string help_text() {
          "  --svg FIL       kortet skrives i FIL (ellers FIL.svg ved siden af "
          "datafilen)\n"
          "  --geojson FIL   kilder og tyngdepunkter som GeoJSON til GIS\n"
-         "  --csv FIL       kilderne som CSV\n"
+         "  --csv FIL       kilderne som CSV, med FIL.csvt og FIL.prj ved "
+         "siden af\n"
          "  --stof N        stoffet hvis emission giver cirklernes "
          "st\xC3\xB8rrelse "
          "(standard 1)\n"
-         "  --epsg KODE     koordinatsystemet i GeoJSON-filen (standard 25832, "
-         "ETRS89 / UTM 32N)\n"
+         "  --epsg KODE     datafilens koordinatsystem, en UTM-zone "
+         "(standard 25832,\n"
+         "                  ETRS89 / UTM zone 32N; kendte koder: 25828-25837, "
+         "32601-32660,\n"
+         "                  32701-32760)\n"
          "  -h, --help      viser denne tekst\n"
          "  --version       viser programmets version\n"
          "  --              slut p\xC3\xA5 valgene: det n\xC3\xA6ste er "
@@ -174,7 +179,7 @@ ParsedCommandLine parse_command_line(const std::vector<std::string> &args) {
   } else {
     o.data_file = files[0];
     if (std::find(given.begin(), given.end(), "--svg") == given.end()) {
-      o.svg_file = svg_name_beside(o.data_file);
+      o.svg_file = name_beside(o.data_file, ".svg");
     }
   }
   if (o.help || o.version) {

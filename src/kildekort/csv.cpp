@@ -1,6 +1,7 @@
 // The CSV writer.
 #include "kildekort/csv.h"
 
+#include <cmath>
 #include <string>
 
 #include "kildekort/text_forms.h"
@@ -32,6 +33,14 @@ void append_name_field(std::string &out, std::string_view utf8) {
   out += '"';
 }
 
+// A finite number in its shortest form; an empty field for one that is not,
+// as for no value: a reader's Real column has no infinity.
+template <class Number> void append_field(std::string &out, Number value) {
+  if (std::isfinite(value)) {
+    append_shortest(out, value);
+  }
+}
+
 } // namespace
 
 void write_csv(TextSink &sink, const SourceModel &model) {
@@ -50,14 +59,14 @@ void write_csv(TextSink &sink, const SourceModel &model) {
     append_utf8(name, model.name(i));
     append_name_field(out, name);
     out += ',';
-    append_shortest(out, s.file_x);
+    append_field(out, s.file_x);
     out += ',';
-    append_shortest(out, s.file_y);
+    append_field(out, s.file_y);
     EmissionCursor emissions = model.emissions(i);
     for (std::size_t k = 1; k <= model.substance_count(); ++k) {
       out += ',';
       if (const std::optional<float> q = emissions.next()) {
-        append_shortest(out, *q);
+        append_field(out, *q);
       }
     }
     out += "\r\n";

@@ -13,7 +13,7 @@ namespace kildekort {
 // control characters other than TAB, which become U+FFFD; x and y are the
 // file's coordinates in the shortest form that reads back to the same
 // double, emissions in the shortest form of their single; an empty field
-// where the file gives no value.
+// where the file gives no value or one that is not finite.
 //   nr,navn,x,y,stof1,stof2
 //   1,"KRAFTV 1",575123.45,6223456.7,12.5,
 void write_csv(TextSink &sink, const SourceModel &model);

@@ -10,16 +10,14 @@ namespace kildekort {
 namespace {
 
 struct Output {
-  std::string option; // "--svg", or empty for the map beside the data file
+  std::string what; // "--svg", or what a name the user did not give is for
   std::string name;
+  bool named{true}; // the user gave the name after the option what
   sys::FileIdentity identity;
 };
 
-// The output as the user named it: "--svg kort.svg", or the map's own name.
-std::string shown(const Output &o) {
-  return o.option.empty() ? "kortet " + utf8_of(o.name)
-                          : o.option + " " + utf8_of(o.name);
-}
+// The output as the user knows it: "--svg kort.svg", "kortet punkter.svg".
+std::string shown(const Output &o) { return o.what + " " + utf8_of(o.name); }
 
 bool exempt(const sys::FileIdentity &identity) {
   return identity.presence == sys::FileIdentity::Presence::exists &&
@@ -29,18 +27,31 @@ bool exempt(const sys::FileIdentity &identity) {
 
 } // namespace
 
+FilesBesideCsv files_beside_csv(const std::string &csv_file) {
+  if (exempt(sys::identify_file(csv_file.c_str()))) {
+    return {};
+  }
+  return {name_beside(csv_file, ".csvt"), name_beside(csv_file, ".prj")};
+}
+
 std::string output_name_conflict(const Options &options) {
   std::vector<Output> outputs;
-  auto add = [&](std::string option, const std::string &name) {
+  auto add = [&](std::string what, const std::string &name, bool named) {
     outputs.push_back(
-        {std::move(option), name, sys::identify_file(name.c_str())});
+        {std::move(what), name, named, sys::identify_file(name.c_str())});
   };
-  add(options.svg_given ? "--svg" : "", options.svg_file);
+  add(options.svg_given ? "--svg" : "kortet", options.svg_file,
+      options.svg_given);
   if (options.geojson_file) {
-    add("--geojson", *options.geojson_file);
+    add("--geojson", *options.geojson_file, true);
   }
   if (options.csv_file) {
-    add("--csv", *options.csv_file);
+    add("--csv", *options.csv_file, true);
+    const FilesBesideCsv beside = files_beside_csv(*options.csv_file);
+    if (!beside.types.empty()) {
+      add("kolonnetyperne", beside.types, false);
+      add("koordinatsystemet", beside.system, false);
+    }
   }
   const sys::FileIdentity data = sys::identify_file(options.data_file.c_str());
   const bool data_exists = data.presence == sys::FileIdentity::Presence::exists;
@@ -50,7 +61,7 @@ std::string output_name_conflict(const Options &options) {
       continue;
     }
     if (data_exists && sys::same_file(o.identity, data)) {
-      if (o.option.empty()) {
+      if (!o.named && o.what == "kortet") {
         return "kortets navn " + utf8_of(o.name) + " er datafilens eget: giv " +
                "--svg FIL med et andet navn";
       }

@@ -8,8 +8,8 @@
 
 namespace {
 
+using kildekort::name_beside;
 using kildekort::parse_command_line;
-using kildekort::svg_name_beside;
 
 TEST(CommandLine, DataFileAloneGivesTheDefaults) {
   const auto p = parse_command_line({"punkter.kld"});
@@ -25,11 +25,11 @@ TEST(CommandLine, DataFileAloneGivesTheDefaults) {
 TEST(CommandLine, EveryOptionWithItsValueNextOrAfterAnEqualsSign) {
   const std::vector<std::string> spellings[] = {
       {"--svg", "k.svg", "--geojson", "k.json", "--csv", "k.csv", "--stof", "3",
-       "--epsg", "4326", "a.kld"},
+       "--epsg", "32633", "a.kld"},
       {"--svg=k.svg", "--geojson=k.json", "--csv=k.csv", "--stof=3",
-       "--epsg=4326", "a.kld"},
+       "--epsg=32633", "a.kld"},
       {"a.kld", "--svg=k.svg", "--geojson", "k.json", "--csv=k.csv", "--stof",
-       "3", "--epsg=4326"},
+       "3", "--epsg=32633"},
   };
   for (const auto &args : spellings) {
     const auto p = parse_command_line(args);
@@ -40,7 +40,7 @@ TEST(CommandLine, EveryOptionWithItsValueNextOrAfterAnEqualsSign) {
     EXPECT_EQ(p.options.csv_file, "k.csv");
     EXPECT_EQ(p.options.substance, 3U);
     EXPECT_TRUE(p.options.substance_given);
-    EXPECT_EQ(p.options.epsg, 4326U);
+    EXPECT_EQ(p.options.epsg, 32633U);
   }
 }
 
@@ -78,8 +78,23 @@ TEST(CommandLine, Faults) {
       {{"--stof", "2x", "a.kld"},
        "--stof skal efterf\xC3\xB8lges af et stofnummer fra 1: 2x"},
       {{"--epsg", "-1", "a.kld"},
-       "--epsg skal efterf\xC3\xB8lges af en "
-       "EPSG-kode (et positivt heltal): -1"},
+       "--epsg kender koderne for UTM-zonerne 25828\xE2\x80\x93"
+       "25837, "
+       "32601\xE2\x80\x93"
+       "32660, 32701\xE2\x80\x93"
+       "32760, ikke -1"},
+      {{"--epsg", "4326", "a.kld"},
+       "--epsg kender koderne for UTM-zonerne 25828\xE2\x80\x93"
+       "25837, "
+       "32601\xE2\x80\x93"
+       "32660, 32701\xE2\x80\x93"
+       "32760, ikke 4326"},
+      {{"--epsg=123456", "a.kld"},
+       "--epsg kender koderne for UTM-zonerne 25828\xE2\x80\x93"
+       "25837, "
+       "32601\xE2\x80\x93"
+       "32660, 32701\xE2\x80\x93"
+       "32760, ikke 123456"},
       {{"--csv", "", "a.kld"}, "valget --csv har et tomt filnavn"},
       {{"  "}, "datafilens navn er tomt"},
       {{"--svg", "a.svg", "--svg", "b.svg", "f.kld"},
@@ -113,12 +128,14 @@ TEST(CommandLine, HelpAndVersionWin) {
   EXPECT_EQ(parse_command_line({"--version", "--kort"}).fault, "");
 }
 
-TEST(CommandLine, MapBesideTheDataFile) {
-  EXPECT_EQ(svg_name_beside("punkter.kld"), "punkter.svg");
-  EXPECT_EQ(svg_name_beside("C:\\data\\a.b.KLD"), "C:\\data\\a.b.svg");
-  EXPECT_EQ(svg_name_beside("data.d/kilder"), "data.d/kilder.svg");
-  EXPECT_EQ(svg_name_beside("dir/.kld"), "dir/.kld.svg");
-  EXPECT_EQ(svg_name_beside("K\xC3\xA6r.kld"), "K\xC3\xA6r.svg");
+TEST(CommandLine, NamesBesideAFile) {
+  EXPECT_EQ(name_beside("punkter.kld", ".svg"), "punkter.svg");
+  EXPECT_EQ(name_beside("C:\\data\\a.b.KLD", ".svg"), "C:\\data\\a.b.svg");
+  EXPECT_EQ(name_beside("data.d/kilder", ".svg"), "data.d/kilder.svg");
+  EXPECT_EQ(name_beside("dir/.kld", ".svg"), "dir/.kld.svg");
+  EXPECT_EQ(name_beside("K\xC3\xA6r.kld", ".svg"), "K\xC3\xA6r.svg");
+  EXPECT_EQ(name_beside("ud/kilder.csv", ".csvt"), "ud/kilder.csvt");
+  EXPECT_EQ(name_beside("kilder", ".prj"), "kilder.prj");
 }
 
 } // namespace

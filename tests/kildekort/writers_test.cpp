@@ -44,7 +44,8 @@ SourceModel two_sources() {
 
 std::string geojson_of(const SourceModel &m) {
   TextSink sink;
-  write_geojson(sink, m, substance_centres(m), "lag", 25832);
+  write_geojson(sink, m, substance_centres(m), "lag",
+                *find_coordinate_system(25832));
   return sink.text();
 }
 
@@ -358,40 +359,53 @@ TEST(Csv, HeaderAndOneRowPerSource) {
                                    "2,\"K\xC3\xA6r \"\"2\"\"\",10,20,3,,5\r\n");
 }
 
-TEST(GeoJson, SourcesThenDefinedCentres) {
-  EXPECT_EQ(
-      geojson_of(two_sources()),
-      "{\n\"type\": \"FeatureCollection\",\n\"name\": \"lag\",\n"
-      "\"crs\": { \"type\": \"name\", \"properties\": { \"name\": "
-      "\"urn:ogc:def:crs:EPSG::25832\" } },\n\"features\": [\n"
-      "{ \"type\": \"Feature\", \"properties\": { \"slags\": \"kilde\", "
-      "\"nr\": "
-      "1, \"navn\": \"A\", \"emission\": [ 1, 2, null ] }, \"geometry\": { "
-      "\"type\": \"Point\", \"coordinates\": [ 0, 0 ] } },\n"
-      "{ \"type\": \"Feature\", \"properties\": { \"slags\": \"kilde\", "
-      "\"nr\": "
-      "2, \"navn\": \"K\xC3\xA6r \\\"2\\\"\", \"emission\": [ 3, null, 5 ] }, "
-      "\"geometry\": { \"type\": \"Point\", \"coordinates\": [ 10, 20 ] } },\n"
-      "{ \"type\": \"Feature\", \"properties\": { \"slags\": \"tyngdepunkt\", "
-      "\"stof\": 1, \"sum\": 4, \"kilder\": 2 }, \"geometry\": { \"type\": "
-      "\"Point\", \"coordinates\": [ 7.5, 15 ] } },\n"
-      "{ \"type\": \"Feature\", \"properties\": { \"slags\": \"tyngdepunkt\", "
-      "\"stof\": 2, \"sum\": 2, \"kilder\": 1 }, \"geometry\": { \"type\": "
-      "\"Point\", \"coordinates\": [ 0, 0 ] } },\n"
-      "{ \"type\": \"Feature\", \"properties\": { \"slags\": \"tyngdepunkt\", "
-      "\"stof\": 3, \"sum\": 5, \"kilder\": 1 }, \"geometry\": { \"type\": "
-      "\"Point\", \"coordinates\": [ 10, 20 ] } }\n]\n}\n");
+// The example's first source: x and y as the file writes them, and where
+// cs2cs puts them (EPSG:25832 to OGC:CRS84, 10.209251151679 56.150214652781).
+SourceModel one_danish_source() {
+  SourceModel m;
+  m.add_source(1, "KRAFTV 1", 575123.45F, 6223456.7F, 575123.45, 6223456.7);
+  m.add_emission(12.5F);
+  m.add_emission(std::nullopt);
+  m.add_emission(1.2e-2F);
+  return m;
+}
+
+TEST(GeoJson, ByRfc7946WithTheFilesOwnCoordinatesAsProperties) {
+  const std::string j = geojson_of(one_danish_source());
+  EXPECT_TRUE(j.starts_with("{\n\"type\": \"FeatureCollection\",\n\"name\": "
+                            "\"lag\",\n\"kildesystem\": \"EPSG:25832\",\n"
+                            "\"features\": [\n"))
+      << j;
+  EXPECT_EQ(j.find("crs"), std::string::npos);
+  EXPECT_NE(j.find("{ \"type\": \"Feature\", \"properties\": { \"slags\": "
+                   "\"kilde\", \"nr\": 1, \"navn\": \"KRAFTV 1\", \"x\": "
+                   "575123.45, \"y\": 6223456.7, \"stof1\": 12.5, \"stof2\": "
+                   "null, \"stof3\": 0.012 }, \"geometry\": { \"type\": "
+                   "\"Point\", \"coordinates\": [ 10.20925115, 56.15021465 ] "
+                   "} }"),
+            std::string::npos)
+      << j;
+  // The centre: its single-precision x and y, and where they lie (cs2cs:
+  // 10.2092508941 56.1502128582).
+  EXPECT_NE(j.find("{ \"type\": \"Feature\", \"properties\": { \"slags\": "
+                   "\"tyngdepunkt\", \"stof\": 1, \"sum\": 12.5, \"kilder\": "
+                   "1, \"x\": 575123.44, \"y\": 6223456.5 }, \"geometry\": { "
+                   "\"type\": \"Point\", \"coordinates\": [ 10.20925089, "
+                   "56.15021286 ] } }"),
+            std::string::npos)
+      << j;
+  EXPECT_TRUE(j.ends_with("} }\n]\n}\n"));
 }
 
 TEST(GeoJson, NoInfinityOrNaN) {
   SourceModel m;
   m.add_source(1, "ude", inf, 0.0F);
   m.add_emission(1.0F);
-  m.add_source(2, "inde", 1.0F, 2.0F);
+  m.add_source(2, "inde", 575000.0F, 6223000.0F);
   m.add_emission(nan);
   const std::string j = geojson_of(m);
   EXPECT_EQ(j.find("ude"), std::string::npos);
-  EXPECT_NE(j.find("\"emission\": [ null ]"), std::string::npos);
+  EXPECT_NE(j.find("\"stof1\": null"), std::string::npos);
   EXPECT_EQ(j.find("tyngdepunkt"), std::string::npos);
   EXPECT_EQ(j.find("inf"), std::string::npos);
   EXPECT_EQ(j.find("nan"), std::string::npos);
