@@ -147,9 +147,8 @@ void append_text(std::string &out, std::string_view text, double x, double y,
   }
   append_attribute(out, "x", x);
   append_attribute(out, "y", y);
-  if (anchor != Anchor::start) {
-    out += anchor == Anchor::end ? " text-anchor=\"end\""
-                                 : " text-anchor=\"middle\"";
+  if (anchor == Anchor::end) {
+    out += " text-anchor=\"end\"";
   }
   out += '>';
   out += text;

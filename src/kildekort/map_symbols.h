@@ -55,7 +55,7 @@ Box centre_mark_box(std::size_t substance, double px, double py);
 
 // A text (XML-escaped) at (x, y), its baseline; cls is its class, or
 // empty.
-enum class Anchor { start, middle, end };
+enum class Anchor { start, end };
 void append_text(std::string &out, std::string_view text, double x, double y,
                  Anchor anchor, std::string_view cls);
 // A label on the map: the text drawn over a white halo of itself, so that
