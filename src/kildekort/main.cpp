@@ -95,7 +95,8 @@ int main(int argc, char **argv) {
 
   const std::string shown_name = utf8_of(last_name_part(o.data_file));
   write_output_file(o.svg_file, "Kortet", [&](TextSink &sink) {
-    write_svg_map(sink, model, centres, o.substance, shown_name);
+    write_svg_map(sink, model, centres, o.substance, shown_name,
+                  map_coordinate_system(o.epsg));
   });
   if (o.geojson_file) {
     write_output_file(*o.geojson_file, "GeoJSON", [&](TextSink &sink) {
