@@ -102,7 +102,8 @@ void check_map(const SourceModel &model,
                const std::vector<SubstanceCentre> &centres,
                std::size_t substance) {
   TextSink sink;
-  write_svg_map(sink, model, centres, substance, pv_mock::source_name);
+  write_svg_map(sink, model, centres, substance, pv_mock::source_name,
+                map_coordinate_system(25832));
   require(output_checks::xml_fault(sink.text()), "map", sink.text());
 }
 
