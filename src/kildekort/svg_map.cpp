@@ -29,13 +29,14 @@ struct Marks {
   float largest{0.0F};              // the largest finite emission's size
   std::vector<std::uint32_t> order; // the placed sources, largest mark first
   std::array<bool, 4> kinds{};      // the kinds of mark among them
+  // Every source's mark radius, found once: an emission is found by a walk
+  // over its source's runs.
+  std::vector<double> radii;
 
   std::optional<float> emission(std::size_t i) const {
     return model.emission(i, substance);
   }
-  double radius(std::size_t i) const {
-    return mark_radius(emission(i), largest);
-  }
+  double radius(std::size_t i) const { return radii[i]; }
   double px(const MapView &v, std::size_t i) const {
     return v.pixel_x(model.source(i).file_x);
   }
@@ -49,7 +50,7 @@ struct Marks {
 };
 
 Marks marks_of(const SourceModel &model, std::size_t substance) {
-  Marks marks{model, substance, 0.0F, {}, {}};
+  Marks marks{model, substance, 0.0F, {}, {}, {}};
   for (std::size_t i = 0; i < model.source_count(); ++i) {
     const std::optional<float> q = model.emission(i, substance);
     if (q && std::isfinite(*q)) {
@@ -59,6 +60,10 @@ Marks marks_of(const SourceModel &model, std::size_t substance) {
       marks.order.push_back(static_cast<std::uint32_t>(i));
       marks.kinds[static_cast<int>(mark_kind(q))] = true;
     }
+  }
+  marks.radii.resize(model.source_count());
+  for (std::size_t i = 0; i < model.source_count(); ++i) {
+    marks.radii[i] = mark_radius(marks.emission(i), marks.largest);
   }
   // The largest first, so that a small mark lies on top.
   std::stable_sort(marks.order.begin(), marks.order.end(),
