@@ -194,6 +194,12 @@ int stat(const char *path, struct ::stat *info) {
   return 0;
 }
 
+// The harness names no link and writes no file through the platform layer.
+int lstat(const char *, struct ::stat *) { return fail(ENOENT); }
+ssize_t readlink(const char *, char *, std::size_t) { return fail(ENOENT); }
+int rename(const char *, const char *) { return fail(ENOENT); }
+int unlink(const char *) { return fail(ENOENT); }
+
 int fstat(int fd, struct ::stat *info) {
   if (is_standard_stream(fd)) {
     describe(info, S_IFIFO | 0600, 0);

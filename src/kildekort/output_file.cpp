@@ -1,7 +1,7 @@
-// Writing a text file in chunks through the platform layer.
+// Writing a text file in chunks through the platform layer, beside the old
+// file first and then in its place.
 #include "kildekort/output_file.h"
 
-#include <cstdint>
 #include <string>
 
 #include "sys/error_text.h"
@@ -10,51 +10,74 @@
 namespace kildekort {
 namespace {
 
-FileOutcome failure(sys::SysError error) {
+std::string error_text(sys::SysError error) {
   std::string text = sys::user_error_text(error.code);
-  return {false, text.empty() ? "fejl " + std::to_string(error.code)
-                              : std::move(text)};
+  return text.empty() ? "fejl " + std::to_string(error.code) : text;
+}
+
+FileOutcome failure(sys::SysError error) { return {false, error_text(error)}; }
+
+// Writes the chunks of write to the open file and closes it; the first error.
+sys::SysError write_and_close(sys::FileHandle handle,
+                              const std::function<void(TextSink &)> &write) {
+  sys::SysError error;
+  TextSink sink{[&](std::string_view chunk) {
+    while (!chunk.empty() && !error) {
+      const sys::CountResult r =
+          sys::write_block(handle, chunk.data(), chunk.size());
+      if (r.error || r.count == 0) {
+        error = r.error ? r.error : sys::SysError{-1};
+        break;
+      }
+      chunk.remove_prefix(r.count);
+    }
+    return !error;
+  }};
+  write(sink);
+  sink.finish();
+  const sys::SysError closed = sys::close_file(handle);
+  return error ? error : closed;
 }
 
 } // namespace
 
 FileOutcome write_text_file(const std::string &name,
                             const std::function<void(TextSink &)> &write) {
-  const sys::FileStatus status = sys::query_file_status(name.c_str());
-  if (status.exists && status.kind == sys::FileKind::directory) {
+  const sys::FileIdentity identity = sys::identify_file(name.c_str());
+  const bool exists = identity.presence == sys::FileIdentity::Presence::exists;
+  if (exists && identity.kind == sys::FileKind::directory) {
     return {false, "det er en mappe"};
   }
-  const sys::OpenResult opened =
-      sys::open_file(name.c_str(), sys::Access::write);
+  if (exists && (identity.kind == sys::FileKind::char_device ||
+                 identity.kind == sys::FileKind::pipe)) {
+    const sys::OpenResult opened =
+        sys::open_file(name.c_str(), sys::Access::write);
+    if (opened.error) {
+      return failure(opened.error);
+    }
+    const sys::SysError error = write_and_close(opened.handle, write);
+    return error ? failure(error) : FileOutcome{};
+  }
+  const std::string target = sys::final_name(name.c_str());
+  const std::string lock = target + ".lock";
+  const sys::OpenResult opened = sys::create_new_file(lock.c_str());
   if (opened.error) {
+    const sys::FileIdentity held = sys::identify_file(lock.c_str());
+    if (held.presence == sys::FileIdentity::Presence::exists) {
+      // Subtle: another run writes the file, or one that failed left its
+      // lock; which one, only the user can tell.
+      return {false, lock + " findes: et andet kildekort skriver filen, eller "
+                            "en tidligere k\xC3\xB8rsel er afbrudt (slet den)"};
+    }
     return failure(opened.error);
   }
-  std::int64_t written = 0;
-  sys::SysError error;
-  TextSink sink{[&](std::string_view chunk) {
-    while (!chunk.empty() && !error) {
-      const sys::CountResult r =
-          sys::write_block(opened.handle, chunk.data(), chunk.size());
-      if (r.error || r.count == 0) {
-        error = r.error ? r.error : sys::SysError{-1};
-        break;
-      }
-      written += static_cast<std::int64_t>(r.count);
-      chunk.remove_prefix(r.count);
-    }
-    return !error;
-  }};
-  write(sink);
-  const bool ok = sink.finish();
-  if (ok && sys::file_kind(opened.handle) == sys::FileKind::regular) {
-    error = sys::truncate_file(opened.handle, written);
+  sys::SysError error = write_and_close(opened.handle, write);
+  if (!error) {
+    error = sys::replace_file(lock.c_str(), target.c_str());
   }
-  const sys::SysError closed = sys::close_file(opened.handle);
-  if (!ok || error) {
+  if (error) {
+    sys::remove_file(lock.c_str());
     return failure(error);
-  }
-  if (closed) {
-    return failure(closed);
   }
   return {};
 }

@@ -86,11 +86,31 @@ SysError truncate_file(FileHandle handle, std::int64_t size);
 
 SysError close_file(FileHandle handle);
 
+// Creates the file for writing, which must not exist yet: the create is
+// exclusive, so that no other file is ever opened in its place. On POSIX
+// systems with permission mode 666 less the umask.
+OpenResult create_new_file(const char *name);
+
+// Puts the file from in the place of the name to, replacing the file that
+// name denotes, in one step of the file system (from and to in one folder).
+SysError replace_file(const char *from, const char *to);
+
+SysError remove_file(const char *name);
+
+// The name a name leads to once its symbolic links are followed, as far as
+// they go: the target in place of a link, also a target that does not exist
+// yet; the name itself when it is no link. A relative target counts from
+// the link's folder. On Windows, where such links are rare and need a
+// privilege to make, the name itself.
+//   "kort.svg" -> "kort.svg"; a link "k.svg" to "ud/kort.svg" -> "ud/kort.svg"
+std::string final_name(const char *name);
+
 // What a name denotes, after following links, so that two names can be
 // told to be one file however they are spelt. An existing file is known by
 // its volume and its index on it (device and inode on POSIX, volume serial
 // number and file index on Windows); a name that does not exist yet by its
-// existing parent folder's identity and its last part.
+// existing parent folder's identity and its last part (of the name it leads
+// to, final_name).
 struct FileIdentity {
   enum class Presence {
     exists,  // the name denotes a file: volume, index and kind are set

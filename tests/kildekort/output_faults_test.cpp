@@ -1,10 +1,12 @@
 // kildekort's output files when the system fails them: a full disk, a short
-// write, a failing cut or close. Every system call goes through the mock of
-// the system-call seam, which fails the ones a case arms.
+// write, a failing close or rename. Every system call goes through the mock
+// of the system-call seam, which fails the ones a case arms. Whatever fails,
+// the old file stays as it was and no lock file is left behind.
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -81,15 +83,16 @@ TEST_F(OutputFaults, ReportTheSystemsErrorAndStopWriting) {
          pv_mock::fail_call("write", EIO);
        },
        chunk, EIO, 2},
-      {"the cut to the end of the text fails",
-       [] { pv_mock::fail_call("ftruncate", EIO); }, 10, EIO, 1},
       {"the close fails", [] { pv_mock::fail_call("close", EIO); }, 10, EIO, 1},
+      {"the rename into its place fails",
+       [] { pv_mock::fail_call("rename", EXDEV); }, 10, EXDEV, 1},
   };
   for (const FaultCase &c : cases) {
     SCOPED_TRACE(c.what);
     pv_mock::reset();
-    // An older, longer file of that name is replaced.
-    test_files::write_file(name_, std::string(4 * chunk, 'x'));
+    // An older, longer file of that name is replaced, or kept.
+    const std::string old(4 * chunk, 'x');
+    test_files::write_file(name_, old);
     const std::string text = sample_text(c.length);
     c.arm();
     const kildekort::FileOutcome outcome = write_in_chunks(name_, text);
@@ -101,7 +104,9 @@ TEST_F(OutputFaults, ReportTheSystemsErrorAndStopWriting) {
     } else {
       EXPECT_FALSE(outcome.ok);
       EXPECT_EQ(outcome.error_text, std::strerror(c.error));
+      EXPECT_EQ(test_files::read_file(name_), old);
     }
+    EXPECT_FALSE(std::filesystem::exists(name_ + ".lock"));
   }
 }
 
@@ -112,11 +117,34 @@ TEST_F(OutputFaults, OpenFailureIsTheSystemsTextAndADirectoryIsRefused) {
   EXPECT_FALSE(denied.ok);
   EXPECT_EQ(denied.error_text, std::strerror(EACCES));
 
+  // A lock left by another run is not taken, nor removed.
+  test_files::write_file(name_, "gammel");
+  test_files::write_file(name_ + ".lock", "en andens");
+  const kildekort::FileOutcome held = write_in_chunks(name_, "tekst");
+  EXPECT_FALSE(held.ok);
+  EXPECT_NE(held.error_text.find(".lock findes"), std::string::npos);
+  EXPECT_EQ(test_files::read_file(name_), "gammel");
+  EXPECT_EQ(test_files::read_file(name_ + ".lock"), "en andens");
+  pv_mock::reset();
+
   const kildekort::FileOutcome folder =
       write_in_chunks(directory_name(), "tekst");
   EXPECT_FALSE(folder.ok);
   EXPECT_EQ(folder.error_text, "det er en mappe");
   EXPECT_EQ(pv_mock::call_count("open"), 0);
+}
+
+// A name that leads through a symbolic link is written where the link
+// points, the link kept: a link not yet pointing at a file makes that file.
+TEST_F(OutputFaults, ALinkIsWrittenThroughAndKept) {
+  const std::string target = path("ud.svg");
+  std::filesystem::create_symlink("ud.svg", name_);
+  ASSERT_TRUE(write_in_chunks(name_, "nyt").ok);
+  EXPECT_TRUE(std::filesystem::is_symlink(name_));
+  EXPECT_EQ(test_files::read_file(target), "nyt");
+  ASSERT_TRUE(write_in_chunks(name_, "nyere").ok);
+  EXPECT_TRUE(std::filesystem::is_symlink(name_));
+  EXPECT_EQ(test_files::read_file(target), "nyere");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "syscall_mock.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <string>
@@ -184,6 +185,31 @@ int stat(const char *path, struct ::stat *info) {
     }
   }
   return ::stat(path, info);
+}
+
+int lstat(const char *path, struct ::stat *info) {
+  count_call("lstat");
+  return ::lstat(path, info);
+}
+
+ssize_t readlink(const char *path, char *target, std::size_t size) {
+  count_call("readlink");
+  return ::readlink(path, target, size);
+}
+
+int rename(const char *from, const char *to) {
+  count_call("rename");
+  if (const Fault *fault = take_fault("rename", any_descriptor)) {
+    if (refuse(*fault)) {
+      return -1;
+    }
+  }
+  return ::rename(from, to);
+}
+
+int unlink(const char *path) {
+  count_call("unlink");
+  return ::unlink(path);
 }
 
 int fstat(int fd, struct ::stat *info) {

@@ -495,6 +495,16 @@ BOOL GetFileAttributesExW(LPCWSTR name, GET_FILEEX_INFO_LEVELS level,
   return ::GetFileAttributesExW(name, level, data);
 }
 
+BOOL MoveFileExW(LPCWSTR from, LPCWSTR to, DWORD flags) {
+  count_call("MoveFileExW");
+  return ::MoveFileExW(from, to, flags);
+}
+
+BOOL DeleteFileW(LPCWSTR name) {
+  count_call("DeleteFileW");
+  return ::DeleteFileW(name);
+}
+
 int _wopen(const wchar_t *name, int flags, int mode) {
   count_call("_wopen");
   return ::_wopen(name, flags, mode);

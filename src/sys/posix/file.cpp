@@ -2,7 +2,9 @@
 #include "sys/file.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -162,6 +164,57 @@ SysError close_file(FileHandle handle) {
   return {};
 }
 
+OpenResult create_new_file(const char *name) {
+  NativeName native{name};
+  int fd;
+  do {
+    fd = PV_SYSCALL(open)(native.text, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                          0666);
+  } while (fd < 0 && errno == EINTR);
+  fd = above_standard_streams(fd);
+  if (fd < 0) {
+    return {{}, {errno}};
+  }
+  return {{fd}, {}};
+}
+
+SysError replace_file(const char *from, const char *to) {
+  NativeName native_from{from};
+  NativeName native_to{to};
+  return {PV_SYSCALL(rename)(native_from.text, native_to.text) == 0 ? 0
+                                                                    : errno};
+}
+
+SysError remove_file(const char *name) {
+  NativeName native{name};
+  return {PV_SYSCALL(unlink)(native.text) == 0 ? 0 : errno};
+}
+
+std::string final_name(const char *name) {
+  NativeName native{name};
+  std::string path{native.text};
+  // Subtle: a loop of links ends after as many steps as the system allows.
+  constexpr int most_links = 40;
+  for (int step = 0; step < most_links; ++step) {
+    struct stat info {};
+    if (PV_SYSCALL(lstat)(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+      break;
+    }
+    char target[native_name_capacity];
+    const ssize_t length =
+        PV_SYSCALL(readlink)(path.c_str(), target, sizeof target - 1);
+    if (length <= 0) {
+      break;
+    }
+    const std::string link_target(target, static_cast<std::size_t>(length));
+    const std::size_t slash = path.rfind('/');
+    path = link_target[0] == '/' || slash == std::string::npos
+               ? link_target
+               : path.substr(0, slash + 1) + link_target;
+  }
+  return path;
+}
+
 FileIdentity identify_file(const char *name) {
   NativeName native{name};
   FileIdentity identity;
@@ -173,9 +226,9 @@ FileIdentity identify_file(const char *name) {
     identity.index = static_cast<std::uint64_t>(info.st_ino);
     return identity;
   }
-  // The folder: what stands before the last separator ("/" for a name in the
-  // root, "." for a name without one).
-  const std::string path{native.text};
+  // The folder of the name it leads to: what stands before the last
+  // separator ("/" for a name in the root, "." for a name without one).
+  const std::string path = final_name(name);
   const std::size_t slash = path.rfind('/');
   const std::string folder = slash == std::string::npos ? "."
                              : slash == 0               ? "/"

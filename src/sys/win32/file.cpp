@@ -181,6 +181,36 @@ OpenResult open_file(const char *name, Access access) {
   return {file_handle_of(handle), {}};
 }
 
+OpenResult create_new_file(const char *name) {
+  HANDLE handle =
+      file_names_in_utf8
+          ? PV_SYSCALL(CreateFileW)(wide_of_utf8(name).c_str(), GENERIC_WRITE,
+                                    share_read_write, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr)
+          : PV_SYSCALL(CreateFileA)(name, GENERIC_WRITE, share_read_write,
+                                    nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                                    nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    return {{}, last_error()};
+  }
+  return {file_handle_of(handle), {}};
+}
+
+SysError replace_file(const char *from, const char *to) {
+  const BOOL moved = PV_SYSCALL(MoveFileExW)(wide_of_file_name(from).c_str(),
+                                             wide_of_file_name(to).c_str(),
+                                             MOVEFILE_REPLACE_EXISTING);
+  return moved ? SysError{} : last_error();
+}
+
+SysError remove_file(const char *name) {
+  return PV_SYSCALL(DeleteFileW)(wide_of_file_name(name).c_str())
+             ? SysError{}
+             : last_error();
+}
+
+std::string final_name(const char *name) { return name; }
+
 FileHandle open_console_device() {
   return file_handle_of(PV_SYSCALL(CreateFileA)(
       "CONOUT$", GENERIC_READ | GENERIC_WRITE, share_read_write, nullptr,

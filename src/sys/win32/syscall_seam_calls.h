@@ -61,6 +61,8 @@ int MultiByteToWideChar(UINT code_page, DWORD flags, LPCCH bytes, int count,
                         LPWSTR wide, int size);
 DWORD GetFullPathNameW(LPCWSTR name, DWORD size, LPWSTR full,
                        LPWSTR *last_part);
+BOOL MoveFileExW(LPCWSTR from, LPCWSTR to, DWORD flags);
+BOOL DeleteFileW(LPCWSTR name);
 int CompareStringOrdinal(LPCWCH first, int first_count, LPCWCH second,
                          int second_count, BOOL ignore_case);
 LPWSTR GetCommandLineW();
