@@ -19,13 +19,13 @@ std::optional<unsigned long long> positive_number(const std::string &text,
   return value;
 }
 
-bool is_separator(char c) { return c == '/' || c == '\\'; }
+bool is_directory_separator(char c) { return c == '/' || c == '\\'; }
 
 } // namespace
 
 std::string last_name_part(const std::string &path) {
   std::size_t start = path.size();
-  while (start > 0 && !is_separator(path[start - 1])) {
+  while (start > 0 && !is_directory_separator(path[start - 1])) {
     --start;
   }
   return path.substr(start);

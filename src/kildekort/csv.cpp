@@ -3,7 +3,8 @@
 
 #include <string>
 
-#include "kildekort/text_forms.h"
+#include "kildekort/number_text.h"
+#include "kildekort/utf8_text.h"
 
 namespace kildekort {
 

@@ -8,7 +8,9 @@
 #include <numeric>
 #include <string>
 
-#include "kildekort/text_forms.h"
+#include "kildekort/markup_text.h"
+#include "kildekort/number_text.h"
+#include "kildekort/utf8_text.h"
 
 namespace kildekort {
 namespace {

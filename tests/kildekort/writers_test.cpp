@@ -11,9 +11,11 @@
 #include "kildekort/centres.h"
 #include "kildekort/csv.h"
 #include "kildekort/geojson.h"
+#include "kildekort/markup_text.h"
+#include "kildekort/number_text.h"
 #include "kildekort/svg_map.h"
 #include "kildekort/table.h"
-#include "kildekort/text_forms.h"
+#include "kildekort/utf8_text.h"
 
 namespace {
 

@@ -147,10 +147,10 @@ TEST_F(ValueScanner, LongRecordInPieces) {
   rio::FreeRead read = rio::begin_free_read(file_unit, 36);
   const rio::ScannedValue split = rio::scan_value(read, rio::ItemKind::real);
   EXPECT_EQ(described(split), "u'1234.5'@8190j");
-  EXPECT_EQ(std::bit_cast<float>(rio::real_bits(read, split)), 1234.5F);
+  EXPECT_EQ(std::bit_cast<float>(rio::real_bits(split).bits), 1234.5F);
   const rio::ScannedValue next = rio::scan_value(read, rio::ItemKind::integer);
   EXPECT_EQ(described(next), "u'6'@8197");
-  EXPECT_EQ(rio::integer_value(read, next), 6);
+  EXPECT_EQ(rio::integer_value(next).value, 6);
   rio::disconnect_unit(file_unit, 43);
 }
 

@@ -6,8 +6,6 @@
 #include <bit>
 #include <cstring>
 
-#include "diag/diagnostic.h"
-#include "rio/list/read_diagnostics.h"
 #include "rio/list/value_conversion.h"
 #include "rio/unit/records.h"
 #include "rio/unit/unit.h"
@@ -176,16 +174,40 @@ std::size_t undelimited_end(ValueScan &scan, std::size_t at,
   }
 }
 
-ScannedValue value_at_cursor(ValueScan &scan, ItemKind kind, bool after_count,
-                             std::int32_t repeat);
+// A fault of the value at index at of the piece; counted holds where a
+// repeat count before it stands, if one does.
+ScannedValue fault_in_piece(const ValueScan &scan, ReadFaultKind kind,
+                            std::size_t at, const ReadFault &counted) {
+  ScannedValue value = mark_in_piece(scan, ValueKind::fault, 1, at);
+  value.fault = counted;
+  value.fault.kind = kind;
+  value.fault.at = value.column;
+  return value;
+}
+
+ScannedValue value_at_cursor(ValueScan &scan, ItemKind kind,
+                             const ReadFault &counted, std::int32_t repeat);
 
 // A repeat count has been scanned and the cursor is just past its asterisk:
 // converts it and takes what follows, a null value or the value repeated.
+// A count that is no positive integer is a fault, of the count's text.
 ScannedValue after_count(ValueScan &scan, ItemKind kind,
                          const ScannedValue &count) {
-  const std::int32_t r = integer_value(scan, count);
-  if (r <= 0) {
-    report_with_record(scan, diag::MessageId::invalid_repeat_count);
+  ReadFault counted;
+  counted.counted = true;
+  counted.count_column = count.column;
+  counted.star_column = scan.record_offset + scan.cursor - 1;
+  const IntegerConversion r = integer_value(count);
+  if (r.fault.kind != ReadFaultKind::none || r.value <= 0) {
+    ScannedValue fault = count;
+    fault.kind = ValueKind::fault;
+    fault.fault = counted;
+    fault.fault.in_count = r.fault.kind != ReadFaultKind::none;
+    fault.fault.kind =
+        fault.fault.in_count ? r.fault.kind : ReadFaultKind::count_not_positive;
+    fault.fault.character = r.fault.character;
+    fault.fault.at = fault.fault.in_count ? r.fault.at : count.column;
+    return fault;
   }
   if (scan.cursor == scan.piece.length && !scan.piece.complete) {
     next_piece(scan);
@@ -198,9 +220,9 @@ ScannedValue after_count(ValueScan &scan, ItemKind kind,
     if (at < scan.piece.length && is_blank(scan.piece.data[at])) {
       ++scan.cursor;
     }
-    return mark_in_piece(scan, ValueKind::null, r, at);
+    return mark_in_piece(scan, ValueKind::null, r.value, at);
   }
-  return value_at_cursor(scan, kind, true, r);
+  return value_at_cursor(scan, kind, counted, r.value);
 }
 
 // An undelimited value from the cursor that does not end within the piece
@@ -340,10 +362,10 @@ ScannedValue scan_delimited(ValueScan &scan, std::int32_t repeat) {
 }
 
 // The value that starts at the cursor, which is on neither a blank, a TAB
-// nor a comma, within the piece. after_count: a repeat count stood before
-// it, so no asterisk in it ends another.
-ScannedValue value_at_cursor(ValueScan &scan, ItemKind kind, bool after_count,
-                             std::int32_t repeat) {
+// nor a comma, within the piece. counted: a repeat count stood before it
+// (so no asterisk in it ends another), and where.
+ScannedValue value_at_cursor(ValueScan &scan, ItemKind kind,
+                             const ReadFault &counted, std::int32_t repeat) {
   const std::size_t at = scan.cursor;
   const char c = scan.piece.data[at];
   const bool character_item = kind == ItemKind::character;
@@ -353,18 +375,20 @@ ScannedValue value_at_cursor(ValueScan &scan, ItemKind kind, bool after_count,
   }
   if (c == '\'' || c == '"') {
     if (!character_item) {
-      report_plain(scan, diag::MessageId::character_constant_given);
+      return fault_in_piece(scan, ReadFaultKind::delimiter_for_number, at,
+                            counted);
     }
     return scan_delimited(scan, repeat);
   }
   if (!character_item && c == '(') {
-    report_with_record(scan, diag::MessageId::invalid_complex_constant);
+    return fault_in_piece(scan, ReadFaultKind::parenthesis_for_number, at,
+                          counted);
   }
   if (!character_item && c == '*') {
-    report_with_record(scan, diag::MessageId::invalid_repeat_count);
+    return fault_in_piece(scan, ReadFaultKind::leading_star, at, counted);
   }
   ClassedWord word = classed_word(scan, at);
-  return scan_undelimited(scan, word, kind, !after_count, repeat);
+  return scan_undelimited(scan, word, kind, !counted.counted, repeat);
 }
 
 // scan_value from the cursor whatever stands there: values that go on
@@ -399,7 +423,7 @@ ScannedValue value_at_cursor(ValueScan &scan, ItemKind kind, bool after_count,
     if (starts_undelimited_value(c)) {
       return scan_undelimited(scan, word, kind, true, 1);
     }
-    return value_at_cursor(scan, kind, false, 1);
+    return value_at_cursor(scan, kind, ReadFault{}, 1);
   }
 }
 

@@ -1,14 +1,15 @@
 // The value scanner of free-format input: the one place that knows the
 // separators (blank, TAB, comma, slash), the delimiters, the repeat star and
 // the record end. It finds the next value of a record for an item of a
-// given kind and hands it over as a plain ScannedValue; converting and
-// storing it is the caller's.
+// given kind and hands it over as a plain ScannedValue, or what is wrong
+// with it as a ReadFault; converting and storing it is the caller's.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
+#include "rio/list/read_fault.h"
 #include "rio/list/word_classes.h"
 #include "rio/number/joined_value.h"
 #include "rio/unit/statement.h"
@@ -22,11 +23,15 @@ namespace rio {
 enum class ItemKind { integer, real, character };
 
 enum class ValueKind : unsigned char {
-  undelimited,  // text runs up to a separator or the end of the record
-  delimited,    // between apostrophes or quotation marks; text is the inside
-  null,         // a comma with no value before it, or a count without value
-  slash,        // ends the taking of values
-  end_of_record // nothing more on the record (blanks and TABs at most)
+  undelimited,   // text runs up to a separator or the end of the record
+  delimited,     // between apostrophes or quotation marks; text is the inside
+  null,          // a comma with no value before it, or a count without value
+  slash,         // ends the taking of values
+  end_of_record, // nothing more on the record (blanks and TABs at most)
+  fault,         // the value cannot be taken; ScannedValue::fault says why
+  // Given by the take alone (value_take.h): the end of a record with no
+  // value, before the statement's first.
+  blank_record
 };
 
 // The scanner classifies a word of bytes from any byte of a piece, and from
@@ -72,6 +77,12 @@ struct ScannedValue {
   const JoinedValue *joined{nullptr};
   // A delimited value whose closing delimiter is on a later record.
   bool past_record_end{false};
+  // Given by the take alone: a repeat count hands the value on from an
+  // earlier item; repeat is then 1.
+  bool handed_on{false};
+  // kind fault: what is wrong. For a fault in a repeat count, text, column
+  // and joined are the count's.
+  ReadFault fault;
 };
 
 // Finds the next value from the cursor for an item of the given kind:
@@ -79,15 +90,16 @@ struct ScannedValue {
 // over a comma that follows a value; returns at the first value, null value
 // or slash, with the cursor just after it (an undelimited value's separator
 // is left for the next search), or at the end of the record, which it does
-// not pass. Raises the diagnostics of a value that cannot start an item of
-// that kind (a delimiter, an opening parenthesis or a leading asterisk for an
-// integer or real item) and of a repeat count.
+// not pass. Gives a fault for a value that cannot start an item of that kind
+// (a delimiter, an opening parenthesis or a leading asterisk for an integer
+// or real item) and for a repeat count that is not a positive integer.
 //   "  12, 3" (real)   -> undelimited "12" at column 2; then "3"; then end
 //   ",,5"              -> null at 0; null at 1 (no value since the comma);
 //                         then "5"
 //   "3*7" (integer)    -> undelimited "7", repeat 3
 //   "2*, x" (character) -> null, repeat 2; then "x"
 //   "'it''s'/"         -> delimited "it's" (joined); then slash
+//   "0*7"              -> fault count_not_positive at 0
 ScannedValue scan_value(ValueScan &scan, ItemKind kind);
 
 // Discards the rest of the record and makes the next one current (the
