@@ -179,7 +179,7 @@ void compare(std::string_view kinds, std::string_view file) {
     const rio::ScannedValue s = rio::scan_value(read, kind);
     if (s.kind == rio::ValueKind::fault) {
       try {
-        rio::raise_read_fault(read, s, s.fault);
+        rio::raise_read_fault(read, s, *s.fault);
       } catch (const Raised &raised) {
         check_raised(raised, m.fault, m.fault_character);
         return;

@@ -126,7 +126,7 @@ private:
       const rio::ScannedValue v = rio::take_value(read_, kind, taking);
       read_place().taking = nullptr;
       if (v.kind == rio::ValueKind::fault) {
-        value_fault(v, v.fault, kind, what);
+        value_fault(v, *v.fault, kind, what);
       }
       if (v.kind != rio::ValueKind::blank_record) {
         return v;

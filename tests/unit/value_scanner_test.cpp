@@ -70,7 +70,7 @@ std::string described(const rio::ReadFault &f) {
 // pieces.
 std::string described(const rio::ScannedValue &v) {
   if (v.kind == rio::ValueKind::fault) {
-    return "f " + described(v.fault);
+    return "f " + described(*v.fault);
   }
   static constexpr char kinds[] = {'u', 'd', 'n', 's', 'e'};
   std::string d{kinds[static_cast<int>(v.kind)]};

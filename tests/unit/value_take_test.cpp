@@ -38,9 +38,9 @@ std::string described(const rio::ScannedValue &v) {
   static constexpr char kinds[] = {'u', 'd', 'n', 's', 'e', 'f', 'b'};
   std::string d{kinds[static_cast<int>(v.kind)]};
   if (v.kind == rio::ValueKind::fault) {
-    d += v.fault.kind == rio::ReadFaultKind::character_for_number
+    d += v.fault->kind == rio::ReadFaultKind::character_for_number
              ? " character for number"
-         : v.fault.kind == rio::ReadFaultKind::number_for_character
+         : v.fault->kind == rio::ReadFaultKind::number_for_character
              ? " number for character"
              : " other";
   }

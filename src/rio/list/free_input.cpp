@@ -97,7 +97,7 @@ void assign_character(const ItemDescriptor &item, std::string_view text) {
     case ValueKind::null:
       return;
     case ValueKind::fault:
-      raise_read_fault(read, value, value.fault);
+      raise_read_fault(read, value, *value.fault);
     case ValueKind::delimited:
       assign_character(item, value.text);
       return;

@@ -176,12 +176,13 @@ std::size_t undelimited_end(ValueScan &scan, std::size_t at,
 
 // A fault of the value at index at of the piece; counted holds where a
 // repeat count before it stands, if one does.
-ScannedValue fault_in_piece(const ValueScan &scan, ReadFaultKind kind,
-                            std::size_t at, const ReadFault &counted) {
+ScannedValue fault_in_piece(ValueScan &scan, ReadFaultKind kind, std::size_t at,
+                            const ReadFault &counted) {
   ScannedValue value = mark_in_piece(scan, ValueKind::fault, 1, at);
-  value.fault = counted;
-  value.fault.kind = kind;
-  value.fault.at = value.column;
+  scan.fault = counted;
+  scan.fault.kind = kind;
+  scan.fault.at = value.column;
+  value.fault = &scan.fault;
   return value;
 }
 
@@ -199,15 +200,17 @@ ScannedValue after_count(ValueScan &scan, ItemKind kind,
   counted.star_column = scan.record_offset + scan.cursor - 1;
   const IntegerConversion r = integer_value(count);
   if (r.fault.kind != ReadFaultKind::none || r.value <= 0) {
-    ScannedValue fault = count;
-    fault.kind = ValueKind::fault;
-    fault.fault = counted;
-    fault.fault.in_count = r.fault.kind != ReadFaultKind::none;
-    fault.fault.kind =
-        fault.fault.in_count ? r.fault.kind : ReadFaultKind::count_not_positive;
-    fault.fault.character = r.fault.character;
-    fault.fault.at = fault.fault.in_count ? r.fault.at : count.column;
-    return fault;
+    ReadFault &fault = scan.fault;
+    fault = counted;
+    fault.in_count = r.fault.kind != ReadFaultKind::none;
+    fault.kind =
+        fault.in_count ? r.fault.kind : ReadFaultKind::count_not_positive;
+    fault.character = r.fault.character;
+    fault.at = fault.in_count ? r.fault.at : count.column;
+    ScannedValue value = count;
+    value.kind = ValueKind::fault;
+    value.fault = &fault;
+    return value;
   }
   if (scan.cursor == scan.piece.length && !scan.piece.complete) {
     next_piece(scan);

@@ -54,6 +54,8 @@ struct ValueScan : Statement {
   // the piece has no word classified.
   std::size_t window_start{no_window};
   WordClasses window{0, 0};
+  // What is wrong with the value a scan or a take gave as a fault.
+  ReadFault fault;
 };
 
 // One value found by scan_value.
@@ -80,9 +82,10 @@ struct ScannedValue {
   // Given by the take alone: a repeat count hands the value on from an
   // earlier item; repeat is then 1.
   bool handed_on{false};
-  // kind fault: what is wrong. For a fault in a repeat count, text, column
-  // and joined are the count's.
-  ReadFault fault;
+  // kind fault: what is wrong, in the statement's scan state (valid until
+  // the next call on the unit); else null. For a fault in a repeat count,
+  // text, column and joined are the count's.
+  const ReadFault *fault{nullptr};
 };
 
 // Finds the next value from the cursor for an item of the given kind:

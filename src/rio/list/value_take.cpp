@@ -29,7 +29,12 @@ void keep_for_repetition(FreeRead &read, ItemKind kind,
   }
 }
 
-ScannedValue handed_on_value(FreeRead &read, ItemKind kind) {
+ScannedValue taken_without_scan(FreeRead &read, ItemKind kind) {
+  if (read.slash_seen) {
+    ScannedValue slash;
+    slash.kind = ValueKind::slash;
+    return slash;
+  }
   PV_CHECK(read.repeat_left > 0);
   --read.repeat_left;
   const JoinedValue &kept = read.unit->scratch.repeated;
@@ -42,10 +47,12 @@ ScannedValue handed_on_value(FreeRead &read, ItemKind kind) {
   }
   const bool to_character = kind == ItemKind::character;
   if ((read.last == FreeRead::Last::character) != to_character) {
+    read.fault = ReadFault{};
+    read.fault.kind = to_character ? ReadFaultKind::number_for_character
+                                   : ReadFaultKind::character_for_number;
+    read.fault.at = value.column;
     value.kind = ValueKind::fault;
-    value.fault.kind = to_character ? ReadFaultKind::number_for_character
-                                    : ReadFaultKind::character_for_number;
-    value.fault.at = value.column;
+    value.fault = &read.fault;
     return value;
   }
   value.text = kept.kept();

@@ -39,9 +39,10 @@ inline FreeRead begin_free_read(std::int32_t unit, int line) {
 // with its count, and the count is the caller's.
 enum class Taking { items, as_they_stand };
 
-// take_value's hand-on: the value a repeat count hands on to the next item,
-// or the fault when it cannot go to an item of the kind.
-ScannedValue handed_on_value(FreeRead &read, ItemKind kind);
+// take_value for an item after a slash (the slash again) or while a repeat
+// count hands a value on: the value, or the fault when it cannot go to an
+// item of the kind.
+ScannedValue taken_without_scan(FreeRead &read, ItemKind kind);
 
 // Keeps the value for the takes a repeat count hands it on to.
 void keep_for_repetition(FreeRead &read, ItemKind kind,
@@ -63,24 +64,23 @@ void keep_for_repetition(FreeRead &read, ItemKind kind,
 //       -> delimited "a" x2; fault character_for_number
 [[gnu::always_inline]] inline ScannedValue
 take_value(FreeRead &read, ItemKind kind, Taking taking) {
-  if (taking == Taking::items) {
-    if (read.slash_seen) [[unlikely]] {
-      ScannedValue slash;
-      slash.kind = ValueKind::slash;
-      return slash;
-    }
-    if (read.repeat_left > 0) [[unlikely]] {
-      return handed_on_value(read, kind);
-    }
+  // Subtle: one object, built where the caller wants it, is returned.
+  const bool without_scan =
+      taking == Taking::items && (read.slash_seen || read.repeat_left > 0);
+  ScannedValue value =
+      without_scan ? taken_without_scan(read, kind) : scan_value(read, kind);
+  if (without_scan) [[unlikely]] {
+    return value;
   }
-  ScannedValue value = scan_value(read, kind);
   if (value.kind == ValueKind::end_of_record && !read.found_value) {
     value.kind = ValueKind::blank_record;
     return value;
   }
   read.found_value = true;
   if (taking == Taking::items) {
-    read.slash_seen = value.kind == ValueKind::slash;
+    if (value.kind == ValueKind::slash) [[unlikely]] {
+      read.slash_seen = true;
+    }
     if (value.repeat > 1 && value.kind != ValueKind::fault) [[unlikely]] {
       keep_for_repetition(read, kind, value);
     }
