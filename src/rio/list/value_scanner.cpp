@@ -84,6 +84,19 @@ std::size_t find_value_stop(const ValueScan &scan, ClassedWord &word,
   return next_in_class<&ClassedWord::stops>(scan, word, at);
 }
 
+// Whether an undelimited value whose first blank, TAB, comma, slash or
+// asterisk from its start (or the piece's end) is at end ends there: at a
+// byte other than an asterisk, or at the end of a piece that completes its
+// record. Otherwise the general scan decides (undelimited_end): an asterisk
+// may end a repeat count, and the value may go on in the next piece.
+//   "12 " -> at 2 yes     "3*7" -> at 1 no     "12" ending a piece -> no
+//                                               unless the record ends there
+[[gnu::always_inline]] inline bool ends_at_stop(const ValueScan &scan,
+                                                std::size_t end) {
+  return end < scan.piece.length ? scan.piece.data[end] != '*'
+                                 : scan.piece.complete;
+}
+
 // The current piece is used up and its record goes on: makes the next piece
 // of the record current.
 void next_piece(ValueScan &scan) {
@@ -161,7 +174,7 @@ std::size_t undelimited_end(ValueScan &scan, std::size_t at,
       has_text = has_text || stop > at;
     }
     if (stop == n || p[stop] != '*') {
-      return stop;
+      return stop; // ends_at_stop, or the value goes on in the next piece
     }
     if (count_allowed && (!character_item || (digits_so_far && has_text))) {
       return stop;
@@ -277,11 +290,9 @@ ScannedValue after_count(ValueScan &scan, ItemKind kind,
 [[gnu::always_inline]] inline ScannedValue
 scan_undelimited(ValueScan &scan, ClassedWord &word, ItemKind kind,
                  bool count_allowed, std::int32_t repeat) {
-  const char *p = scan.piece.data;
-  const std::size_t n = scan.piece.length;
   const std::size_t start = scan.cursor;
   const std::size_t end = find_value_stop(scan, word, start);
-  if (end < n ? p[end] != '*' : scan.piece.complete) {
+  if (ends_at_stop(scan, end)) {
     scan.cursor = end;
     return value_in_piece(scan, ValueKind::undelimited, repeat, start, start,
                           end);
@@ -486,7 +497,7 @@ ScannedValue scan_value(ValueScan &scan, ItemKind kind) {
         if (stops != 0) {
           const std::size_t end =
               start + static_cast<std::size_t>(std::countr_zero(stops));
-          if (end < n ? p[end] != '*' : scan.piece.complete) {
+          if (ends_at_stop(scan, end)) {
             scan.cursor = end;
             scan.comma_null = false;
             return value_in_piece(scan, ValueKind::undelimited, 1, start, start,
