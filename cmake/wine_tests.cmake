@@ -81,6 +81,25 @@ add_test(NAME win32_fault_injection_test
          COMMAND ${PV_WINE} $<TARGET_FILE:win32_fault_injection_test>)
 pv_wine_test(win32_fault_injection_test)
 
+# kildekort's end, the wait for Enter at a console of its own: its faults
+# and the layers below them compiled again over the mock of the system-call
+# seam, which stages the console.
+pv_library_sources(pv_mocked_end_sources pv_sys pv_diag pv_rio_number
+                   pv_rio_unit pv_rio_edit)
+add_executable(kildekort_end_run_test wine/kildekort_end_run_test.cpp
+               support/win32_syscall_mock.cpp
+               ${PROJECT_SOURCE_DIR}/src/kildekort/faults.cpp
+               ${PROJECT_SOURCE_DIR}/src/kildekort/text_forms.cpp
+               ${pv_mocked_end_sources})
+target_compile_definitions(kildekort_end_run_test PRIVATE PV_SYSCALL_SEAM)
+target_include_directories(kildekort_end_run_test
+                           PRIVATE ${PROJECT_SOURCE_DIR}/src support)
+target_compile_options(kildekort_end_run_test PRIVATE -Wno-restrict)
+target_link_libraries(kildekort_end_run_test PRIVATE gtest_main)
+add_test(NAME kildekort_end_run_test
+         COMMAND ${PV_WINE} $<TARGET_FILE:kildekort_end_run_test>)
+pv_wine_test(kildekort_end_run_test)
+
 # The console device of the program at a Wine console in tmux: the pause
 # text goes there when standard error refuses it.
 find_program(PV_TMUX tmux REQUIRED)

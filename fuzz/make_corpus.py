@@ -12,6 +12,12 @@ OUT_DIR/fuzz_main_procedure
 OUT_DIR/fuzz_conversion
     Every distinct value text of those files, and spellings at the edges of
     the conversions.
+OUT_DIR/fuzz_value_scanner
+    Those files, each after item kinds and read limits.
+OUT_DIR/fuzz_kildekort
+    The data files of kildekort's cases under tests/kildekort/cases, the
+    bundled example, and files that once made kildekort go wrong (kildekort
+    reproductions below).
 
 Seeds are named by the SHA-1 of their bytes, as libFuzzer names its own, so
 the same seed is written once. The output depends only on the repository.
@@ -40,6 +46,27 @@ EDGE_TEXTS = [
     "1.99999999999999999999", "INF", "-inf", "NaN", "-nan", "INFINITY",
     "2147483647", "2147483648", "-2147483648", "-2147483649", "--7",
     "+0012", "12345678", "123456789", "1e3", "1.2.3", "0x1p3",
+]
+
+
+# Data files that once made kildekort go wrong; the five header records and
+# record C of each source are left empty.
+def kildekort_file(sources):
+    """A data file of the sources given as (record A, record B) pairs."""
+    blocks = "".join(f"{a}\n{b}\n\n" for a, b in sources)
+    return f"{len(sources)}\n" + "\n" * 5 + blocks
+
+
+KILDEKORT_REPRODUCTIONS = [
+    # Substance 2's centre near x = 1E37: its sum of emission is 1E-37.
+    kildekort_file([("1 A 1 0", "1 1"), ("2 B 0 0", "1 -1"),
+                    ("3 C 0 0", "1 1E-37")]),
+    # A repeat count past the bound once the values have reached it.
+    kildekort_file([("1 A 0 0", "1000*1 1 2000000000*1")]),
+    # Many sources of 16 bytes each, each with 999 null values.
+    kildekort_file([("1 A 0 0", "1 999*")] * 4000),
+    # An extent of about 4E32 m.
+    kildekort_file([("1 A 0 0", "1"), ("2 B 4E32 0", "1")]),
 ]
 
 
@@ -85,7 +112,9 @@ def main():
     main_dir = out / "fuzz_main_procedure"
     conversion_dir = out / "fuzz_conversion"
     scanner_dir = out / "fuzz_value_scanner"
-    for directory in (main_dir, conversion_dir, scanner_dir):
+    kildekort_dir = out / "fuzz_kildekort"
+    all_dirs = (main_dir, conversion_dir, scanner_dir, kildekort_dir)
+    for directory in all_dirs:
         directory.mkdir(parents=True, exist_ok=True)
 
     contents = []
@@ -119,7 +148,14 @@ def main():
         for head in (bytes([3, 0, 2, 1, 1, 0]), bytes([2, 1, 2, 0, 3, 7, 1, 200])):
             write_seed(scanner_dir, head + content)
 
-    for directory in (main_dir, conversion_dir, scanner_dir):
+    kildekort_cases = ROOT / "tests" / "kildekort" / "cases"
+    for source in sorted(kildekort_cases.glob("*/*/files/*.kld")):
+        write_seed(kildekort_dir, source.read_bytes())
+    write_seed(kildekort_dir, (ROOT / "examples" / "punkter.kld").read_bytes())
+    for content in KILDEKORT_REPRODUCTIONS:
+        write_seed(kildekort_dir, content.encode("ascii"))
+
+    for directory in all_dirs:
         print(f"{directory}: {len(os.listdir(directory))} seeds")
 
 

@@ -16,18 +16,26 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
-targets=(fuzz_main_procedure fuzz_conversion fuzz_value_scanner)
+targets=(fuzz_main_procedure fuzz_conversion fuzz_value_scanner fuzz_kildekort)
 build=build/fuzz
 seeds=$build/seeds
 smoke_seconds=30
 
 # Options of every run; the main procedure also gets inputs longer than the
-# 8192-byte transfer buffer.
+# 8192-byte transfer buffer. kildekort gets data files of up to 64 KiB, and
+# must read and write each in far less memory than every run may take: no
+# allocation over 128 MB, no more than 256 MB resident.
 common_options=(-timeout=1 -rss_limit_mb=2048 -dict="$root/fuzz/kld.dict"
                 -print_final_stats=1)
 target_options() {
   case $1 in
   fuzz_main_procedure) echo -max_len=20000 ;;
+  # A 64 KB file may ask for a million null values, written out by the
+  # GeoJSON and CSV writers as tens of megabytes and all checked: seconds
+  # under the sanitizers, so its timeout is longer (libFuzzer takes the last).
+  fuzz_kildekort)
+    echo -max_len=65536 -malloc_limit_mb=128 -rss_limit_mb=256 -timeout=10
+    ;;
   *) ;;
   esac
 }

@@ -72,7 +72,8 @@ std::vector<SubstanceCentre> substance_centres(const SourceModel &model) {
 }
 
 bool placed(const Source &source) {
-  return std::isfinite(source.x) && std::isfinite(source.y);
+  return std::isfinite(source.x) && std::isfinite(source.y) &&
+         std::isfinite(source.file_x) && std::isfinite(source.file_y);
 }
 
 Extent source_extent(const SourceModel &model) {
@@ -84,13 +85,13 @@ Extent source_extent(const SourceModel &model) {
       continue;
     }
     if (e.placed == 0) {
-      e.x_min = e.x_max = s.x;
-      e.y_min = e.y_max = s.y;
+      e.x_min = e.x_max = s.file_x;
+      e.y_min = e.y_max = s.file_y;
     } else {
-      e.x_min = std::fmin(e.x_min, s.x);
-      e.x_max = std::fmax(e.x_max, s.x);
-      e.y_min = std::fmin(e.y_min, s.y);
-      e.y_max = std::fmax(e.y_max, s.y);
+      e.x_min = std::fmin(e.x_min, s.file_x);
+      e.x_max = std::fmax(e.x_max, s.file_x);
+      e.y_min = std::fmin(e.y_min, s.file_y);
+      e.y_max = std::fmax(e.y_max, s.file_y);
     }
     ++e.placed;
   }

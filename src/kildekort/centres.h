@@ -32,15 +32,15 @@ SubstanceCentre substance_centre(const SourceModel &model, std::size_t k);
 // Every substance's centre, 1 to m.
 std::vector<SubstanceCentre> substance_centres(const SourceModel &model);
 
-// The least and greatest coordinates of the sources whose x and y are both
-// finite (placed); unplaced counts the others.
+// The least and greatest of the file's coordinates of the sources whose x
+// and y are both finite (placed); unplaced counts the others.
 struct Extent {
   std::size_t placed{0};
   std::size_t unplaced{0};
-  float x_min{0.0F};
-  float x_max{0.0F};
-  float y_min{0.0F};
-  float y_max{0.0F};
+  double x_min{0.0};
+  double x_max{0.0};
+  double y_min{0.0};
+  double y_max{0.0};
 };
 
 Extent source_extent(const SourceModel &model);

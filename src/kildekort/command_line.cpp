@@ -1,6 +1,9 @@
 // The command line.
 #include "kildekort/command_line.h"
 
+#include "kildekort/geodesy/coordinate_systems.h"
+
+#include <algorithm>
 #include <charconv>
 
 namespace kildekort {
@@ -21,6 +24,37 @@ std::optional<unsigned long long> positive_number(const std::string &text,
 
 bool is_directory_separator(char c) { return c == '/' || c == '\\'; }
 
+// Gives the option that takes a value its value; the reason when the value
+// is wrong, else empty.
+std::string set_option(Options &o, const std::string &name,
+                       const std::string &value) {
+  if (name == "--stof") {
+    const auto n = positive_number(value, 1000000);
+    if (!n) {
+      return "--stof skal efterf\xC3\xB8lges af et stofnummer fra 1: " + value;
+    }
+    o.substance = static_cast<std::size_t>(*n);
+    o.substance_given = true;
+  } else if (name == "--epsg") {
+    const auto n = positive_number(value, 4294967295ULL);
+    if (!n || !is_known_coordinate_system(static_cast<unsigned>(*n))) {
+      return "--epsg kender koderne for UTM-zonerne " + known_code_ranges() +
+             ", ikke " + value;
+    }
+    o.epsg = static_cast<unsigned>(*n);
+  } else if (value.empty()) {
+    return "valget " + name + " har et tomt filnavn";
+  } else if (name == "--svg") {
+    o.svg_file = value;
+    o.svg_given = true;
+  } else if (name == "--geojson") {
+    o.geojson_file = value;
+  } else {
+    o.csv_file = value;
+  }
+  return {};
+}
+
 } // namespace
 
 std::string last_name_part(const std::string &path) {
@@ -31,14 +65,14 @@ std::string last_name_part(const std::string &path) {
   return path.substr(start);
 }
 
-std::string svg_name_beside(const std::string &data_file) {
-  const std::size_t part = data_file.size() - last_name_part(data_file).size();
-  const std::size_t dot = data_file.rfind('.');
+std::string name_beside(const std::string &path, std::string_view extension) {
+  const std::size_t part = path.size() - last_name_part(path).size();
+  const std::size_t dot = path.rfind('.');
   // A dot that begins the last part (".kld") leaves no name before it.
   if (dot == std::string::npos || dot <= part) {
-    return data_file + ".svg";
+    return path + std::string{extension};
   }
-  return data_file.substr(0, dot) + ".svg";
+  return path.substr(0, dot) + std::string{extension};
 }
 
 std::string help_text() {
@@ -51,29 +85,39 @@ std::string help_text() {
          "tegner et kort\n"
          "over kilderne.\n"
          "\n"
-         "Valg:\n"
+         "Valg (hvert h\xC3\xB8jst \xC3\xA9n gang; et valg med en "
+         "v\xC3\xA6rdi kan ogs\xC3\xA5 skrives\n"
+         "som --svg=FIL):\n"
          "  --svg FIL       kortet skrives i FIL (ellers FIL.svg ved siden af "
          "datafilen)\n"
          "  --geojson FIL   kilder og tyngdepunkter som GeoJSON til GIS\n"
-         "  --csv FIL       kilderne som CSV\n"
+         "  --csv FIL       kilderne som CSV, med FIL.csvt og FIL.prj ved "
+         "siden af\n"
          "  --stof N        stoffet hvis emission giver cirklernes "
          "st\xC3\xB8rrelse "
          "(standard 1)\n"
-         "  --epsg KODE     koordinatsystemet i GeoJSON-filen (standard 25832, "
-         "ETRS89 / UTM 32N)\n"
-         "  --help          viser denne tekst\n"
+         "  --epsg KODE     datafilens koordinatsystem, en UTM-zone "
+         "(standard 25832,\n"
+         "                  ETRS89 / UTM zone 32N; kendte koder: 25828-25837, "
+         "32601-32660,\n"
+         "                  32701-32760)\n"
+         "  -h, --help      viser denne tekst\n"
          "  --version       viser programmets version\n"
+         "  --              slut p\xC3\xA5 valgene: det n\xC3\xA6ste er "
+         "datafilen, ogs\xC3\xA5 om dens navn\n"
+         "                  begynder med - (kildekort -- -x.kld)\n"
          "\n"
-         "Afslutningsstatus: 0 f\xC3\xA6rdig, 1 datafilen kan ikke "
-         "l\xC3\xA6ses "
-         "eller indeholder en fejl,\n"
-         "2 forkert kommandolinje.\n";
+         "Afslutningsstatus: 0 f\xC3\xA6rdig; 1 en fil kan ikke l\xC3\xA6ses "
+         "eller skrives, eller\n"
+         "datafilen indeholder en fejl; 2 forkert kommandolinje.\n";
 }
 
 ParsedCommandLine parse_command_line(const std::vector<std::string> &args) {
   ParsedCommandLine parsed;
   Options &o = parsed.options;
   std::vector<std::string> files;
+  std::vector<std::string> given; // the options with a value given so far
+  bool options_ended = false;
   auto fault = [&parsed](std::string text) {
     if (parsed.fault.empty()) {
       parsed.fault = std::move(text);
@@ -81,57 +125,50 @@ ParsedCommandLine parse_command_line(const std::vector<std::string> &args) {
   };
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string &a = args[i];
-    if (a == "--help") {
-      o.help = true;
+    if (options_ended || a.size() < 2 || a[0] != '-') {
+      files.push_back(a);
       continue;
     }
-    if (a == "--version") {
-      o.version = true;
+    if (a == "--") {
+      options_ended = true;
       continue;
     }
-    const bool takes_value = a == "--svg" || a == "--geojson" || a == "--csv" ||
-                             a == "--stof" || a == "--epsg";
-    if (takes_value) {
-      if (i + 1 == args.size()) {
-        fault("valget " + a + " mangler sin v\xC3\xA6rdi");
-        continue;
-      }
-      const std::string &value = args[++i];
-      if (a == "--stof") {
-        const auto n = positive_number(value, 1000000);
-        if (!n) {
-          fault("--stof skal efterf\xC3\xB8lges af et stofnummer fra 1: " +
-                value);
-        } else {
-          o.substance = static_cast<std::size_t>(*n);
-          o.substance_given = true;
-        }
-      } else if (a == "--epsg") {
-        const auto n = positive_number(value, 4294967295ULL);
-        if (!n) {
-          fault("--epsg skal efterf\xC3\xB8lges af en EPSG-kode (et positivt "
-                "heltal): " +
-                value);
-        } else {
-          o.epsg = static_cast<unsigned>(*n);
-        }
-      } else if (value.empty()) {
-        fault("valget " + a + " har et tomt filnavn");
-      } else if (a == "--svg") {
-        o.svg_file = value;
-        o.svg_given = true;
-      } else if (a == "--geojson") {
-        o.geojson_file = value;
+    // --name=value is --name value.
+    const std::size_t equals =
+        a.starts_with("--") ? a.find('=') : std::string::npos;
+    const std::string name = a.substr(0, equals);
+    std::optional<std::string> value;
+    if (equals != std::string::npos) {
+      value = a.substr(equals + 1);
+    }
+    if (name == "-h" || name == "--help" || name == "--version") {
+      if (value) {
+        fault("valget " + name + " tager ingen v\xC3\xA6rdi");
       } else {
-        o.csv_file = value;
+        (name == "--version" ? o.version : o.help) = true;
       }
       continue;
     }
-    if (a.size() > 1 && a[0] == '-') {
+    if (name != "--svg" && name != "--geojson" && name != "--csv" &&
+        name != "--stof" && name != "--epsg") {
       fault("ukendt valg: " + a);
       continue;
     }
-    files.push_back(a);
+    if (!value) {
+      if (i + 1 == args.size()) {
+        fault("valget " + name + " mangler sin v\xC3\xA6rdi");
+        continue;
+      }
+      value = args[++i];
+    }
+    if (std::find(given.begin(), given.end(), name) != given.end()) {
+      fault("valget " + name + " er givet to gange");
+      continue;
+    }
+    given.push_back(name);
+    if (std::string reason = set_option(o, name, *value); !reason.empty()) {
+      fault(std::move(reason));
+    }
   }
   if (files.empty()) {
     fault("datafilen mangler");
@@ -141,8 +178,8 @@ ParsedCommandLine parse_command_line(const std::vector<std::string> &args) {
     fault("datafilens navn er tomt");
   } else {
     o.data_file = files[0];
-    if (!o.svg_given) {
-      o.svg_file = svg_name_beside(o.data_file);
+    if (std::find(given.begin(), given.end(), "--svg") == given.end()) {
+      o.svg_file = name_beside(o.data_file, ".svg");
     }
   }
   if (o.help || o.version) {

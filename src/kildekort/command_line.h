@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kildekort {
@@ -16,7 +17,7 @@ struct Options {
   std::optional<std::string> csv_file;
   std::size_t substance{1}; // --stof
   bool substance_given{false};
-  unsigned epsg{25832};
+  unsigned epsg{25832}; // a system find_coordinate_system knows
   bool help{false};
   bool version{false};
 };
@@ -28,15 +29,22 @@ struct ParsedCommandLine {
   std::string fault; // empty: the command line is right
 };
 
-// Parses the arguments (without the program's own name). --help and
-// --version win over everything else that is right.
+// Parses the arguments (without the program's own name) by the usual rules:
+// options and the data file in any order; --name=value is --name value; an
+// option with a value may be given once; -- ends the options, so that what
+// follows is the data file whatever it begins with; -h is --help. --help
+// and --version win over everything else.
+//   {"--svg=k.svg", "--", "-x.kld"} -> data file "-x.kld", map "k.svg"
 ParsedCommandLine parse_command_line(const std::vector<std::string> &args);
 
-// The map's name beside the data file: its last extension replaced by .svg
-// (added when it has none); directories are separated by / or \.
-//   "punkter.kld" -> "punkter.svg"    "C:\data\a.b.KLD" -> "C:\data\a.b.svg"
-//   "data.d/kilder" -> "data.d/kilder.svg"
-std::string svg_name_beside(const std::string &data_file);
+// A name beside another file: its last extension replaced by extension
+// (added when it has none); directories are separated by / or \. So the
+// map beside the data file, and the column types beside the CSV:
+//   "punkter.kld", ".svg" -> "punkter.svg"
+//   "C:\data\a.b.KLD", ".svg" -> "C:\data\a.b.svg"
+//   "data.d/kilder", ".svg" -> "data.d/kilder.svg"
+//   "kilder.csv", ".csvt" -> "kilder.csvt"
+std::string name_beside(const std::string &path, std::string_view extension);
 
 // The last part of a path: "C:\data\punkter.kld" -> "punkter.kld".
 std::string last_name_part(const std::string &path);

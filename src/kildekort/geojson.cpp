@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "kildekort/checked_chars.h"
+#include "kildekort/geodesy/utm_inverse.h"
 #include "kildekort/markup_text.h"
 #include "kildekort/number_text.h"
 #include "kildekort/utf8_text.h"
@@ -11,35 +13,57 @@
 namespace kildekort {
 namespace {
 
-// A finite number in its shortest form; JSON has no infinity or NaN.
-void append_number(std::string &out, float value) {
-  if (std::isfinite(value)) {
-    append_shortest(out, value);
-  } else {
+// A finite number in its shortest form, always with a point or an exponent
+// (12 as 12.0), so that a reader types the property as real for every
+// feature; JSON has no infinity or NaN.
+template <class Number> void append_number(std::string &out, Number value) {
+  if (!std::isfinite(value)) {
     out += "null";
+    return;
+  }
+  const std::size_t start = out.size();
+  append_shortest(out, value);
+  if (out.find_first_of(".e", start) == std::string::npos) {
+    out += ".0";
   }
 }
 
-void append_point(std::string &out, float x, float y) {
+// The point's geometry: the grid coordinates taken to longitude and
+// latitude; null when they lie beyond what the projection gives.
+void append_geometry(std::string &out, double easting, double northing,
+                     const CoordinateSystem &system) {
+  const GeographicPoint p = utm_to_geographic(easting, northing, system.zone,
+                                              system.datum->ellipsoid);
+  if (!std::isfinite(p.longitude) || !std::isfinite(p.latitude)) {
+    out += "\"geometry\": null }";
+    return;
+  }
   out += "\"geometry\": { \"type\": \"Point\", \"coordinates\": [ ";
-  append_shortest(out, x);
+  append_chars(out, p.longitude, std::chars_format::fixed, 8);
   out += ", ";
-  append_shortest(out, y);
+  append_chars(out, p.latitude, std::chars_format::fixed, 8);
   out += " ] } }";
+}
+
+template <class Number>
+void append_place(std::string &out, Number x, Number y) {
+  out += ", \"x\": ";
+  append_number(out, x);
+  out += ", \"y\": ";
+  append_number(out, y);
 }
 
 } // namespace
 
 void write_geojson(TextSink &sink, const SourceModel &model,
                    const std::vector<SubstanceCentre> &centres,
-                   std::string_view layer_name, unsigned epsg) {
+                   std::string_view layer_name,
+                   const CoordinateSystem &system) {
   std::string &out = sink.out();
   out += "{\n\"type\": \"FeatureCollection\",\n\"name\": ";
   append_json_string(out, layer_name);
-  out += ",\n\"crs\": { \"type\": \"name\", \"properties\": { \"name\": "
-         "\"urn:ogc:def:crs:EPSG::";
-  out += std::to_string(epsg);
-  out += "\" } },\n\"features\": [";
+  out += ",\n\"kildesystem\": \"EPSG:" + std::to_string(system.code) +
+         "\",\n\"features\": [";
   const char *separator = "\n";
   std::string name;
   for (std::size_t i = 0; i < model.source_count(); ++i) {
@@ -56,19 +80,18 @@ void write_geojson(TextSink &sink, const SourceModel &model,
     name.clear();
     append_utf8(name, model.name(i));
     append_json_string(out, name);
-    out += ", \"emission\": [";
+    append_place(out, s.file_x, s.file_y);
     EmissionCursor emissions = model.emissions(i);
     for (std::size_t k = 1; k <= model.substance_count(); ++k) {
-      out += k == 1 ? " " : ", ";
-      const std::optional<float> q = emissions.next();
-      if (q) {
+      out += ", \"stof" + std::to_string(k) + "\": ";
+      if (const std::optional<float> q = emissions.next()) {
         append_number(out, *q);
       } else {
         out += "null";
       }
     }
-    out += " ] }, ";
-    append_point(out, s.x, s.y);
+    out += " }, ";
+    append_geometry(out, s.file_x, s.file_y, system);
     sink.hand_on();
   }
   for (const SubstanceCentre &c : centres) {
@@ -84,8 +107,10 @@ void write_geojson(TextSink &sink, const SourceModel &model,
     append_number(out, c.qsum);
     out += ", \"kilder\": ";
     out += std::to_string(c.sources);
+    append_place(out, c.x, c.y);
     out += " }, ";
-    append_point(out, c.x, c.y);
+    append_geometry(out, c.x, c.y, system);
+    sink.hand_on();
   }
   out += "\n]\n}\n";
 }

@@ -8,6 +8,7 @@
 #include "kildekort/command_line.h"
 #include "kildekort/csv.h"
 #include "kildekort/faults.h"
+#include "kildekort/geodesy/wkt1.h"
 #include "kildekort/geojson.h"
 #include "kildekort/output_file.h"
 #include "kildekort/output_names.h"
@@ -83,6 +84,8 @@ int main(int argc, char **argv) {
                        (m == 1 ? " stof" : " stoffer"));
   }
 
+  // The command line takes only the codes the catalogue knows.
+  const CoordinateSystem system = *find_coordinate_system(o.epsg);
   const std::vector<SubstanceCentre> centres = substance_centres(model);
   write_output(table_text(read_place().file, source_extent(model), centres));
   write_output("\n");
@@ -97,12 +100,16 @@ int main(int argc, char **argv) {
   });
   if (o.geojson_file) {
     write_output_file(*o.geojson_file, "GeoJSON", [&](TextSink &sink) {
-      write_geojson(sink, model, centres, stem(shown_name), o.epsg);
+      write_geojson(sink, model, centres, stem(shown_name), system);
     });
   }
   if (o.csv_file) {
     write_output_file(*o.csv_file, "CSV",
                       [&](TextSink &sink) { write_csv(sink, model); });
+    write_output_file(name_beside(*o.csv_file, ".csvt"), "Kolonnetyperne",
+                      [&](TextSink &sink) { write_csv_types(sink, model); });
+    write_output_file(name_beside(*o.csv_file, ".prj"), "Koordinatsystemet",
+                      [&](TextSink &sink) { sink.out() += wkt1_text(system); });
   }
   end_run(status_done);
 }

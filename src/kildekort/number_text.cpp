@@ -1,16 +1,17 @@
 // Numbers as the writers show them.
 #include "kildekort/number_text.h"
 
-#include <charconv>
-
+#include "kildekort/checked_chars.h"
 #include "rio/edit/edit_output.h"
 
 namespace kildekort {
 
 void append_shortest(std::string &out, float value) {
-  char text[32];
-  const std::to_chars_result r = std::to_chars(text, text + sizeof text, value);
-  out.append(text, r.ptr);
+  append_chars(out, value);
+}
+
+void append_shortest(std::string &out, double value) {
+  append_chars(out, value);
 }
 
 std::string f12_1(float value) {

@@ -11,6 +11,10 @@ namespace kildekort {
 // "1e-05", infinity -> "inf".
 void append_shortest(std::string &out, float value);
 
+// The same for a double: 575123.45 -> "575123.45", 6222875.25 ->
+// "6222875.25".
+void append_shortest(std::string &out, double value);
+
 // The value edited as F12.1 by the runtime's own F editing (12 characters).
 std::string f12_1(float value);
 

@@ -10,16 +10,14 @@ namespace kildekort {
 namespace {
 
 struct Output {
-  std::string option; // "--svg", or empty for the map beside the data file
+  std::string what; // "--svg", or what a name the user did not give is for
   std::string name;
+  bool named{true}; // the user gave the name after the option what
   sys::FileIdentity identity;
 };
 
-// The output as the user named it: "--svg kort.svg", or the map's own name.
-std::string shown(const Output &o) {
-  return o.option.empty() ? "kortet " + utf8_of(o.name)
-                          : o.option + " " + utf8_of(o.name);
-}
+// The output as the user knows it: "--svg kort.svg", "kortet punkter.svg".
+std::string shown(const Output &o) { return o.what + " " + utf8_of(o.name); }
 
 bool exempt(const sys::FileIdentity &identity) {
   return identity.presence == sys::FileIdentity::Presence::exists &&
@@ -31,16 +29,19 @@ bool exempt(const sys::FileIdentity &identity) {
 
 std::string output_name_conflict(const Options &options) {
   std::vector<Output> outputs;
-  auto add = [&](std::string option, const std::string &name) {
+  auto add = [&](std::string what, const std::string &name, bool named) {
     outputs.push_back(
-        {std::move(option), name, sys::identify_file(name.c_str())});
+        {std::move(what), name, named, sys::identify_file(name.c_str())});
   };
-  add(options.svg_given ? "--svg" : "", options.svg_file);
+  add(options.svg_given ? "--svg" : "kortet", options.svg_file,
+      options.svg_given);
   if (options.geojson_file) {
-    add("--geojson", *options.geojson_file);
+    add("--geojson", *options.geojson_file, true);
   }
   if (options.csv_file) {
-    add("--csv", *options.csv_file);
+    add("--csv", *options.csv_file, true);
+    add("kolonnetyperne", name_beside(*options.csv_file, ".csvt"), false);
+    add("koordinatsystemet", name_beside(*options.csv_file, ".prj"), false);
   }
   const sys::FileIdentity data = sys::identify_file(options.data_file.c_str());
   const bool data_exists = data.presence == sys::FileIdentity::Presence::exists;
@@ -50,7 +51,7 @@ std::string output_name_conflict(const Options &options) {
       continue;
     }
     if (data_exists && sys::same_file(o.identity, data)) {
-      if (o.option.empty()) {
+      if (!o.named && o.what == "kortet") {
         return "kortets navn " + utf8_of(o.name) + " er datafilens eget: giv " +
                "--svg FIL med et andet navn";
       }

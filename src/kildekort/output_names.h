@@ -9,9 +9,10 @@
 namespace kildekort {
 
 // The reason (Danish, UTF-8, one line, no line end) why the outputs cannot
-// be written as named, or empty when they can. Names are compared by the
-// file they denote, after following links; a device or a pipe (/dev/null,
-// NUL) may be named any number of times.
+// be written as named, or empty when they can. The outputs are the map, the
+// GeoJSON, the CSV and the files beside it (.csvt and .prj). Names are compared
+// by the file they denote, after following links; a device or a pipe
+// (/dev/null, NUL) may be named any number of times.
 //   --svg punkter.kld punkter.kld
 //     -> "--svg punkter.kld er datafilen punkter.kld, som ikke overskrives"
 std::string output_name_conflict(const Options &options);

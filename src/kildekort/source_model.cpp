@@ -19,11 +19,11 @@ std::optional<float> EmissionCursor::next() {
 }
 
 void SourceModel::add_source(std::int32_t nr, std::string_view name, float x,
-                             float y) {
+                             float y, double file_x, double file_y) {
   names_.append(name);
   const std::uint64_t run_end = sources_.empty() ? 0 : sources_.back().run_end;
-  sources_.push_back(
-      {nr, x, y, static_cast<std::uint32_t>(names_.size()), run_end});
+  sources_.push_back({nr, x, y, static_cast<std::uint32_t>(names_.size()),
+                      run_end, file_x, file_y});
   last_count_ = 0;
 }
 

@@ -19,10 +19,12 @@ namespace kildekort {
 // of the source before it.
 struct Source {
   std::int32_t nr{0};
-  float x{0.0F};
+  float x{0.0F}; // in single precision, as the centres are summed
   float y{0.0F};
   std::uint32_t name_end{0}; // end of its name in SourceModel::names
   std::uint64_t run_end{0};  // end of its runs in SourceModel::runs
+  double file_x{0.0};        // the double nearest the value the file writes
+  double file_y{0.0};
 };
 
 // The emissions of count substances in a row that share one value, or that
@@ -51,8 +53,14 @@ private:
 
 class SourceModel {
 public:
-  // Starts a source: its number, name bytes and coordinates.
-  void add_source(std::int32_t nr, std::string_view name, float x, float y);
+  // Starts a source: its number, name bytes and coordinates, in single
+  // precision and as the file writes them.
+  void add_source(std::int32_t nr, std::string_view name, float x, float y,
+                  double file_x, double file_y);
+  // A source whose file writes exactly its single-precision coordinates.
+  void add_source(std::int32_t nr, std::string_view name, float x, float y) {
+    add_source(nr, name, x, y, x, y);
+  }
   // Gives the last source added its next count substances' emission, or no
   // value for them (a null value in the file).
   void add_emissions(std::optional<float> value, std::size_t count);

@@ -165,6 +165,8 @@ private:
     std::string name;
     float x = 0.0F;
     float y = 0.0F;
+    double file_x = 0.0;
+    double file_y = 0.0;
     std::uint64_t line = 0;   // of the record, once its first value is found
     std::uint64_t values = 0; // on the record, a repeat count's included
     for (const Item item : {Item::nr, Item::name, Item::x, Item::y}) {
@@ -209,15 +211,17 @@ private:
         break;
       case Item::x:
         x = real_of(v, what);
+        file_x = rio::exact_real_value(v);
         break;
       case Item::y:
         y = real_of(v, what);
+        file_y = rio::exact_real_value(v);
         break;
       }
     }
     values += count_rest_of_record();
     end();
-    model_.add_source(nr, name, x, y);
+    model_.add_source(nr, name, x, y, file_x, file_y);
     warnings_.count_values(CountedRecord::a, line, read_place().source, values);
   }
 

@@ -15,7 +15,7 @@ std::string right(const std::string &text, std::size_t width) {
                               : std::string(width - text.size(), ' ') + text;
 }
 
-std::string shortest(float value) {
+template <class Number> std::string shortest(Number value) {
   std::string text;
   append_shortest(text, value);
   return text;
@@ -46,10 +46,11 @@ std::string table_text(std::string_view file_name, const Extent &extent,
         "\n";
   }
   if (extent.placed > 0) {
-    t += "Mindste og st\xC3\xB8rste x:" + f12_1(extent.x_min) +
-         f12_1(extent.x_max) + "\n";
-    t += "Mindste og st\xC3\xB8rste y:" + f12_1(extent.y_min) +
-         f12_1(extent.y_max) + "\n";
+    // A blank before each field, however long a coordinate is.
+    t += "Mindste og st\xC3\xB8rste x: " + right(shortest(extent.x_min), 11) +
+         " " + right(shortest(extent.x_max), 11) + "\n";
+    t += "Mindste og st\xC3\xB8rste y: " + right(shortest(extent.y_min), 11) +
+         " " + right(shortest(extent.y_max), 11) + "\n";
   }
   t += "\n";
   t += "Stof  Kilder  Sum af emission  Tyngdepunkt x  Tyngdepunkt y\n";

@@ -8,8 +8,8 @@
 
 namespace {
 
+using kildekort::name_beside;
 using kildekort::parse_command_line;
-using kildekort::svg_name_beside;
 
 TEST(CommandLine, DataFileAloneGivesTheDefaults) {
   const auto p = parse_command_line({"punkter.kld"});
@@ -22,17 +22,46 @@ TEST(CommandLine, DataFileAloneGivesTheDefaults) {
   EXPECT_EQ(p.options.epsg, 25832U);
 }
 
-TEST(CommandLine, EveryOption) {
-  const auto p =
-      parse_command_line({"--svg", "k.svg", "--geojson", "k.json", "--csv",
-                          "k.csv", "--stof", "3", "--epsg", "4326", "a.kld"});
-  EXPECT_EQ(p.fault, "");
-  EXPECT_EQ(p.options.svg_file, "k.svg");
-  EXPECT_EQ(p.options.geojson_file, "k.json");
-  EXPECT_EQ(p.options.csv_file, "k.csv");
-  EXPECT_EQ(p.options.substance, 3U);
-  EXPECT_TRUE(p.options.substance_given);
-  EXPECT_EQ(p.options.epsg, 4326U);
+TEST(CommandLine, EveryOptionWithItsValueNextOrAfterAnEqualsSign) {
+  const std::vector<std::string> spellings[] = {
+      {"--svg", "k.svg", "--geojson", "k.json", "--csv", "k.csv", "--stof", "3",
+       "--epsg", "32633", "a.kld"},
+      {"--svg=k.svg", "--geojson=k.json", "--csv=k.csv", "--stof=3",
+       "--epsg=32633", "a.kld"},
+      {"a.kld", "--svg=k.svg", "--geojson", "k.json", "--csv=k.csv", "--stof",
+       "3", "--epsg=32633"},
+  };
+  for (const auto &args : spellings) {
+    const auto p = parse_command_line(args);
+    EXPECT_EQ(p.fault, "") << args[0];
+    EXPECT_EQ(p.options.data_file, "a.kld");
+    EXPECT_EQ(p.options.svg_file, "k.svg");
+    EXPECT_EQ(p.options.geojson_file, "k.json");
+    EXPECT_EQ(p.options.csv_file, "k.csv");
+    EXPECT_EQ(p.options.substance, 3U);
+    EXPECT_TRUE(p.options.substance_given);
+    EXPECT_EQ(p.options.epsg, 32633U);
+  }
+}
+
+TEST(CommandLine, DoubleDashEndsTheOptions) {
+  const struct {
+    std::vector<std::string> args;
+    std::string data_file;
+    std::string svg_file;
+  } cases[] = {
+      {{"--", "-x.kld"}, "-x.kld", "-x.svg"},
+      {{"--svg=k.svg", "--", "--help"}, "--help", "k.svg"},
+      {{"--", "--"}, "--", "--.svg"},
+      {{"-"}, "-", "-.svg"}, // a lone dash is a name
+  };
+  for (const auto &c : cases) {
+    const auto p = parse_command_line(c.args);
+    EXPECT_EQ(p.fault, "") << c.data_file;
+    EXPECT_FALSE(p.options.help);
+    EXPECT_EQ(p.options.data_file, c.data_file);
+    EXPECT_EQ(p.options.svg_file, c.svg_file);
+  }
 }
 
 TEST(CommandLine, Faults) {
@@ -49,10 +78,36 @@ TEST(CommandLine, Faults) {
       {{"--stof", "2x", "a.kld"},
        "--stof skal efterf\xC3\xB8lges af et stofnummer fra 1: 2x"},
       {{"--epsg", "-1", "a.kld"},
-       "--epsg skal efterf\xC3\xB8lges af en "
-       "EPSG-kode (et positivt heltal): -1"},
+       "--epsg kender koderne for UTM-zonerne 25828\xE2\x80\x93"
+       "25837, "
+       "32601\xE2\x80\x93"
+       "32660, 32701\xE2\x80\x93"
+       "32760, ikke -1"},
+      {{"--epsg", "4326", "a.kld"},
+       "--epsg kender koderne for UTM-zonerne 25828\xE2\x80\x93"
+       "25837, "
+       "32601\xE2\x80\x93"
+       "32660, 32701\xE2\x80\x93"
+       "32760, ikke 4326"},
+      {{"--epsg=123456", "a.kld"},
+       "--epsg kender koderne for UTM-zonerne 25828\xE2\x80\x93"
+       "25837, "
+       "32601\xE2\x80\x93"
+       "32660, 32701\xE2\x80\x93"
+       "32760, ikke 123456"},
       {{"--csv", "", "a.kld"}, "valget --csv har et tomt filnavn"},
       {{"  "}, "datafilens navn er tomt"},
+      {{"--svg", "a.svg", "--svg", "b.svg", "f.kld"},
+       "valget --svg er givet to gange"},
+      {{"--stof=1", "f.kld", "--stof", "1"}, "valget --stof er givet to gange"},
+      {{"--csv=", "a.kld"}, "valget --csv har et tomt filnavn"},
+      {{"--stof=", "a.kld"},
+       "--stof skal efterf\xC3\xB8lges af et stofnummer fra 1: "},
+      {{"--kort=3", "a.kld"}, "ukendt valg: --kort=3"},
+      {{"-x.kld"}, "ukendt valg: -x.kld"},
+      {{"--help=ja", "a.kld"}, "valget --help tager ingen v\xC3\xA6rdi"},
+      {{"a.kld", "--", "--svg"},
+       "kun \xC3\xA9n datafil, ikke ogs\xC3\xA5 --svg"},
   };
   for (const auto &c : cases) {
     EXPECT_EQ(parse_command_line(c.args).fault, c.fault) << c.fault;
@@ -60,18 +115,27 @@ TEST(CommandLine, Faults) {
 }
 
 TEST(CommandLine, HelpAndVersionWin) {
-  EXPECT_TRUE(parse_command_line({"--help"}).options.help);
-  EXPECT_EQ(parse_command_line({"--help"}).fault, "");
+  for (const std::vector<std::string> &args :
+       {std::vector<std::string>{"--help"},
+        {"-h"},
+        {"-h", "--svg"},
+        {"a.kld", "--stof", "0", "--help"}}) {
+    const auto p = parse_command_line(args);
+    EXPECT_TRUE(p.options.help) << args[0];
+    EXPECT_EQ(p.fault, "") << args[0];
+  }
   EXPECT_TRUE(parse_command_line({"--version", "--kort"}).options.version);
   EXPECT_EQ(parse_command_line({"--version", "--kort"}).fault, "");
 }
 
-TEST(CommandLine, MapBesideTheDataFile) {
-  EXPECT_EQ(svg_name_beside("punkter.kld"), "punkter.svg");
-  EXPECT_EQ(svg_name_beside("C:\\data\\a.b.KLD"), "C:\\data\\a.b.svg");
-  EXPECT_EQ(svg_name_beside("data.d/kilder"), "data.d/kilder.svg");
-  EXPECT_EQ(svg_name_beside("dir/.kld"), "dir/.kld.svg");
-  EXPECT_EQ(svg_name_beside("K\xC3\xA6r.kld"), "K\xC3\xA6r.svg");
+TEST(CommandLine, NamesBesideAFile) {
+  EXPECT_EQ(name_beside("punkter.kld", ".svg"), "punkter.svg");
+  EXPECT_EQ(name_beside("C:\\data\\a.b.KLD", ".svg"), "C:\\data\\a.b.svg");
+  EXPECT_EQ(name_beside("data.d/kilder", ".svg"), "data.d/kilder.svg");
+  EXPECT_EQ(name_beside("dir/.kld", ".svg"), "dir/.kld.svg");
+  EXPECT_EQ(name_beside("K\xC3\xA6r.kld", ".svg"), "K\xC3\xA6r.svg");
+  EXPECT_EQ(name_beside("ud/kilder.csv", ".csvt"), "ud/kilder.csvt");
+  EXPECT_EQ(name_beside("kilder", ".prj"), "kilder.prj");
 }
 
 } // namespace

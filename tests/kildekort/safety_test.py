@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """kildekort with the user's files and streams: an output that is the data
-file through a link is refused, devices may be named freely, a reader that
+file through a link is refused, devices may be named freely, a data file
+its owner may not read is said in the system's words (a mode Windows does
+not have), a reader that
 has gone or a full disk ends the run with status 1 before any file is
 written, the memory stays within 64 MB plus 16 bytes per byte of the data
 file whatever its repeat counts, and running out of memory is one Danish
@@ -48,6 +50,18 @@ def devices(kildekort, work):
                         "--csv", "/dev/null", "punkter.kld"], work)
     check("devices named twice", r.returncode == 0,
           f"status {r.returncode}, {r.stderr!r}")
+
+
+def unreadable(kildekort, work, example):
+    data = work / "unread.kld"
+    shutil.copy(example, data)
+    data.chmod(0)
+    r = run(kildekort, ["unread.kld"], work)
+    check("an unreadable data file", r.returncode == 1 and r.stderr ==
+          "kildekort: datafilen kan ikke l\u00e6ses: unread.kld: Permission "
+          "denied\n".encode(), f"status {r.returncode}, {r.stderr!r}")
+    check("no map of it", not (work / "unread.svg").exists())
+    data.chmod(0o600)
 
 
 def closed_pipe(kildekort, work):
@@ -142,6 +156,7 @@ def main():
         work = pathlib.Path(scratch)
         link_to_the_data_file(kildekort, work, example)
         devices(kildekort, work)
+        unreadable(kildekort, work, example)
         closed_pipe(kildekort, work)
         full_disk(kildekort, work)
         if not options.no_memory_checks:

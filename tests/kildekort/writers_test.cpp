@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "kildekort/centres.h"
+#include "kildekort/checked_chars.h"
 #include "kildekort/csv.h"
 #include "kildekort/geojson.h"
 #include "kildekort/markup_text.h"
@@ -40,7 +43,8 @@ SourceModel two_sources() {
 
 std::string geojson_of(const SourceModel &m) {
   TextSink sink;
-  write_geojson(sink, m, substance_centres(m), "lag", 25832);
+  write_geojson(sink, m, substance_centres(m), "lag",
+                *find_coordinate_system(25832));
   return sink.text();
 }
 
@@ -56,6 +60,10 @@ std::string svg_of(const SourceModel &m, std::size_t substance) {
   return sink.text();
 }
 
+MapLayout layout_of(const SourceModel &m, std::size_t substance) {
+  return map_layout(m, map_centres(m, substance_centres(m), substance));
+}
+
 std::size_t occurrences(const std::string &text, const std::string &what) {
   std::size_t count = 0;
   for (std::size_t at = text.find(what); at != std::string::npos;
@@ -63,6 +71,157 @@ std::size_t occurrences(const std::string &text, const std::string &what) {
     ++count;
   }
   return count;
+}
+
+// Sources at the points given, each with the emissions given.
+SourceModel sources_at(const std::vector<std::pair<float, float>> &places,
+                       const std::vector<std::vector<float>> &emissions) {
+  SourceModel m;
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    m.add_source(static_cast<std::int32_t>(i + 1), "K", places[i].first,
+                 places[i].second);
+    for (const float q : emissions[i]) {
+      m.add_emission(q);
+    }
+  }
+  return m;
+}
+
+// Substance 1's centre at the origin and substance k's at (x, y), so that
+// a test places the centres where it wants them.
+std::vector<SubstanceCentre>
+centres_at(const std::vector<std::pair<float, float>> &places) {
+  std::vector<SubstanceCentre> centres;
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    centres.push_back({.substance = i + 1,
+                       .sources = 1,
+                       .qsum = 1.0F,
+                       .x = places[i].first,
+                       .y = places[i].second});
+  }
+  return centres;
+}
+
+std::string svg_with(const SourceModel &m,
+                     const std::vector<SubstanceCentre> &centres,
+                     std::size_t substance) {
+  TextSink sink;
+  write_svg_map(sink, m, centres, substance, "fil.kld");
+  return sink.text();
+}
+
+// Whether the bytes are UTF-8 (lead bytes followed by their continuation
+// bytes).
+bool valid_utf8(const std::string &s) {
+  for (std::size_t i = 0; i < s.size();) {
+    const auto lead = static_cast<unsigned char>(s[i]);
+    const std::size_t length = lead < 0x80             ? 1
+                               : (lead & 0xE0) == 0xC0 ? 2
+                               : (lead & 0xF0) == 0xE0 ? 3
+                               : (lead & 0xF8) == 0xF0 ? 4
+                                                       : 0;
+    if (length == 0 || i + length > s.size()) {
+      return false;
+    }
+    for (std::size_t k = 1; k < length; ++k) {
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) {
+        return false;
+      }
+    }
+    i += length;
+  }
+  return true;
+}
+
+// Every attribute name="value" of an SVG text, in order (the writers
+// escape a quote in text, so that only attributes hold one).
+std::vector<std::pair<std::string, std::string>>
+attributes_of(const std::string &svg) {
+  std::vector<std::pair<std::string, std::string>> found;
+  for (std::size_t at = svg.find("=\""); at != std::string::npos;
+       at = svg.find("=\"", at)) {
+    const std::size_t name = svg.find_last_of(" \n", at) + 1;
+    const std::size_t end = svg.find('"', at + 2);
+    found.emplace_back(svg.substr(name, at - name),
+                       svg.substr(at + 2, end - at - 2));
+    at = end;
+  }
+  return found;
+}
+
+// The words of a text between blanks.
+std::vector<std::string> words_of(const std::string &text) {
+  std::vector<std::string> words;
+  std::size_t at = 0;
+  while ((at = text.find_first_not_of(' ', at)) != std::string::npos) {
+    const std::size_t end = std::min(text.find(' ', at), text.size());
+    words.push_back(text.substr(at, end - at));
+    at = end;
+  }
+  return words;
+}
+
+// What in an SVG text is not fit for the file: a byte that is not UTF-8, a
+// control byte other than TAB, LF and CR, a coordinate (x, y, cx, cy, r,
+// width, height, and those of a path) that is not a number within the
+// page. Empty when all is well.
+std::vector<std::string> page_faults(const std::string &svg) {
+  std::vector<std::string> faults;
+  if (!valid_utf8(svg)) {
+    faults.push_back("not UTF-8");
+  }
+  for (const char c : svg) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte < 0x20 && c != '\t' && c != '\n' && c != '\r') || byte == 0x7F) {
+      faults.push_back("control byte " + std::to_string(byte));
+      break;
+    }
+  }
+  const auto attributes = attributes_of(svg);
+  // The page's size: the svg element's, the first width and height.
+  auto first = [&](const std::string &name) {
+    const auto a =
+        std::find_if(attributes.begin(), attributes.end(),
+                     [&](const auto &each) { return each.first == name; });
+    return a == attributes.end() ? -1.0
+                                 : std::strtod(a->second.c_str(), nullptr);
+  };
+  const double width = first("width");
+  const double height = first("height");
+  auto check = [&](const std::string &text, bool across) {
+    char *end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || !(v >= 0.0) ||
+        v > (across ? width : height)) {
+      faults.push_back("off the page: " + text);
+    }
+  };
+  for (const auto &[name, value] : attributes) {
+    if (value.ends_with('%')) {
+      continue;
+    }
+    if (name == "x" || name == "cx" || name == "r" || name == "width") {
+      check(value, true);
+    } else if (name == "y" || name == "cy" || name == "height") {
+      check(value, false);
+    } else if (name == "d") {
+      // M and L take x y pairs, H an x, V a y.
+      char command = 'M';
+      bool across = true;
+      for (const std::string &w : words_of(value)) {
+        if (std::isalpha(static_cast<unsigned char>(w[0]))) {
+          command = w[0];
+          across = command != 'V';
+          continue;
+        }
+        check(w, across);
+        if (command == 'M' || command == 'L') {
+          across = !across;
+        }
+      }
+    }
+  }
+  return faults;
 }
 
 TEST(SourceModel, KeepsNamesAndEmissionsPerSource) {
@@ -138,8 +297,8 @@ TEST(Table, ShowsCountsSumsAndCentres) {
   m.add_emission(-2.0F);
   EXPECT_EQ(table_text("fil.kld", source_extent(m), substance_centres(m)),
             "Kilder i fil.kld: 3\n"
-            "Mindste og st\xC3\xB8rste x:         0.0        10.0\n"
-            "Mindste og st\xC3\xB8rste y:         0.0        20.0\n"
+            "Mindste og st\xC3\xB8rste x:           0          10\n"
+            "Mindste og st\xC3\xB8rste y:           0          20\n"
             "\n"
             "Stof  Kilder  Sum af emission  Tyngdepunkt x  Tyngdepunkt y\n"
             "   1       3                3            8.3           18.3\n"
@@ -197,40 +356,53 @@ TEST(Csv, HeaderAndOneRowPerSource) {
                                    "2,\"K\xC3\xA6r \"\"2\"\"\",10,20,3,,5\r\n");
 }
 
-TEST(GeoJson, SourcesThenDefinedCentres) {
-  EXPECT_EQ(
-      geojson_of(two_sources()),
-      "{\n\"type\": \"FeatureCollection\",\n\"name\": \"lag\",\n"
-      "\"crs\": { \"type\": \"name\", \"properties\": { \"name\": "
-      "\"urn:ogc:def:crs:EPSG::25832\" } },\n\"features\": [\n"
-      "{ \"type\": \"Feature\", \"properties\": { \"slags\": \"kilde\", "
-      "\"nr\": "
-      "1, \"navn\": \"A\", \"emission\": [ 1, 2, null ] }, \"geometry\": { "
-      "\"type\": \"Point\", \"coordinates\": [ 0, 0 ] } },\n"
-      "{ \"type\": \"Feature\", \"properties\": { \"slags\": \"kilde\", "
-      "\"nr\": "
-      "2, \"navn\": \"K\xC3\xA6r \\\"2\\\"\", \"emission\": [ 3, null, 5 ] }, "
-      "\"geometry\": { \"type\": \"Point\", \"coordinates\": [ 10, 20 ] } },\n"
-      "{ \"type\": \"Feature\", \"properties\": { \"slags\": \"tyngdepunkt\", "
-      "\"stof\": 1, \"sum\": 4, \"kilder\": 2 }, \"geometry\": { \"type\": "
-      "\"Point\", \"coordinates\": [ 7.5, 15 ] } },\n"
-      "{ \"type\": \"Feature\", \"properties\": { \"slags\": \"tyngdepunkt\", "
-      "\"stof\": 2, \"sum\": 2, \"kilder\": 1 }, \"geometry\": { \"type\": "
-      "\"Point\", \"coordinates\": [ 0, 0 ] } },\n"
-      "{ \"type\": \"Feature\", \"properties\": { \"slags\": \"tyngdepunkt\", "
-      "\"stof\": 3, \"sum\": 5, \"kilder\": 1 }, \"geometry\": { \"type\": "
-      "\"Point\", \"coordinates\": [ 10, 20 ] } }\n]\n}\n");
+// The example's first source: x and y as the file writes them, and where
+// cs2cs puts them (EPSG:25832 to OGC:CRS84, 10.209251151679 56.150214652781).
+SourceModel one_danish_source() {
+  SourceModel m;
+  m.add_source(1, "KRAFTV 1", 575123.45F, 6223456.7F, 575123.45, 6223456.7);
+  m.add_emission(12.5F);
+  m.add_emission(std::nullopt);
+  m.add_emission(1.2e-2F);
+  return m;
+}
+
+TEST(GeoJson, ByRfc7946WithTheFilesOwnCoordinatesAsProperties) {
+  const std::string j = geojson_of(one_danish_source());
+  EXPECT_TRUE(j.starts_with("{\n\"type\": \"FeatureCollection\",\n\"name\": "
+                            "\"lag\",\n\"kildesystem\": \"EPSG:25832\",\n"
+                            "\"features\": [\n"))
+      << j;
+  EXPECT_EQ(j.find("crs"), std::string::npos);
+  EXPECT_NE(j.find("{ \"type\": \"Feature\", \"properties\": { \"slags\": "
+                   "\"kilde\", \"nr\": 1, \"navn\": \"KRAFTV 1\", \"x\": "
+                   "575123.45, \"y\": 6223456.7, \"stof1\": 12.5, \"stof2\": "
+                   "null, \"stof3\": 0.012 }, \"geometry\": { \"type\": "
+                   "\"Point\", \"coordinates\": [ 10.20925115, 56.15021465 ] "
+                   "} }"),
+            std::string::npos)
+      << j;
+  // The centre: its single-precision x and y, and where they lie (cs2cs:
+  // 10.2092508941 56.1502128582).
+  EXPECT_NE(j.find("{ \"type\": \"Feature\", \"properties\": { \"slags\": "
+                   "\"tyngdepunkt\", \"stof\": 1, \"sum\": 12.5, \"kilder\": "
+                   "1, \"x\": 575123.44, \"y\": 6223456.5 }, \"geometry\": { "
+                   "\"type\": \"Point\", \"coordinates\": [ 10.20925089, "
+                   "56.15021286 ] } }"),
+            std::string::npos)
+      << j;
+  EXPECT_TRUE(j.ends_with("} }\n]\n}\n"));
 }
 
 TEST(GeoJson, NoInfinityOrNaN) {
   SourceModel m;
   m.add_source(1, "ude", inf, 0.0F);
   m.add_emission(1.0F);
-  m.add_source(2, "inde", 1.0F, 2.0F);
+  m.add_source(2, "inde", 575000.0F, 6223000.0F);
   m.add_emission(nan);
   const std::string j = geojson_of(m);
   EXPECT_EQ(j.find("ude"), std::string::npos);
-  EXPECT_NE(j.find("\"emission\": [ null ]"), std::string::npos);
+  EXPECT_NE(j.find("\"stof1\": null"), std::string::npos);
   EXPECT_EQ(j.find("tyngdepunkt"), std::string::npos);
   EXPECT_EQ(j.find("inf"), std::string::npos);
   EXPECT_EQ(j.find("nan"), std::string::npos);
@@ -259,7 +431,7 @@ TEST(SvgMap, MarksEverySourceByItsEmission) {
 
 TEST(SvgMap, EqualScaleAndTheSourcesInside) {
   const SourceModel m = two_sources();
-  const MapLayout l = map_layout(m, substance_centre(m, 1));
+  const MapLayout l = layout_of(m, 1);
   // 10 m by 20 m: the view is 10 by 20, 36 pixels a metre both ways.
   EXPECT_DOUBLE_EQ(l.view_width, 10.0);
   EXPECT_DOUBLE_EQ(l.view_height, 20.0);
@@ -274,19 +446,19 @@ TEST(SvgMap, DegenerateInputGivesASensibleView) {
   SourceModel one;
   one.add_source(1, "A", 500.0F, 700.0F);
   one.add_emission(2.0F);
-  MapLayout l = map_layout(one, substance_centre(one, 1));
+  MapLayout l = layout_of(one, 1);
   EXPECT_DOUBLE_EQ(l.view_width, 100.0);
   EXPECT_DOUBLE_EQ(l.pixel_x(500.0), l.width / 2.0);
 
   SourceModel line; // all on one north-south line
   line.add_source(1, "A", 0.0F, 0.0F);
   line.add_source(2, "B", 0.0F, 1000.0F);
-  l = map_layout(line, substance_centre(line, 1));
+  l = layout_of(line, 1);
   EXPECT_DOUBLE_EQ(l.view_width, 500.0);
   EXPECT_DOUBLE_EQ(l.view_height, 1000.0);
 
   SourceModel none;
-  l = map_layout(none, substance_centre(none, 1));
+  l = layout_of(none, 1);
   EXPECT_TRUE(std::isfinite(l.scale));
   EXPECT_NE(svg_of(none, 1).find("udefineret"), std::string::npos);
 }
@@ -332,6 +504,149 @@ TEST(SvgMap, HandsOnTheTextInChunks) {
       << "first difference at byte " << (differ.first - all.begin()) << ": "
       << whole.substr(static_cast<std::size_t>(differ.second - whole.begin()),
                       40);
+}
+
+TEST(CheckedChars, AnyNumberInItsForm) {
+  auto text = [](auto value, auto... form) {
+    std::string out = "<";
+    append_chars(out, value, form...);
+    return out;
+  };
+  constexpr double largest = std::numeric_limits<double>::max();
+  constexpr double least = std::numeric_limits<double>::denorm_min();
+  EXPECT_EQ(text(2.25, std::chars_format::fixed, 1), "<2.2");
+  EXPECT_EQ(text(1e32, std::chars_format::fixed),
+            "<100000000000000005366162204393472");
+  EXPECT_EQ(text(-std::numeric_limits<float>::max()), "<-3.4028235e+38");
+  const std::string most = text(-largest, std::chars_format::fixed, 1);
+  EXPECT_EQ(most.size(), 1 + 1 + 309 + 2U);
+  EXPECT_EQ(most.substr(0, 18), "<-1797693134862315");
+  EXPECT_EQ(text(least, std::chars_format::fixed),
+            "<0." + std::string(323, '0') + "5");
+}
+
+// Substance 1's centre on the first source; substance 2's where the case
+// puts it, drawn when it lies within the sources' box grown by its larger
+// side, by at least 100 m.
+TEST(SvgMap, CentresNearTheSourcesAreDrawnAndTheViewHoldsThem) {
+  using Places = std::vector<std::pair<float, float>>;
+  const struct {
+    Places sources;
+    std::pair<float, float> centre;
+    bool drawn;
+  } cases[] = {
+      {{{0, 0}, {100, 0}}, {-100, 0}, true}, // on the grown box's edge
+      {{{0, 0}, {100, 0}}, {200, 100}, true},
+      {{{0, 0}, {100, 0}}, {200.5F, 0}, false},
+      {{{0, 0}, {100, 0}}, {0, -100.5F}, false},
+      {{{5, 5}}, {105, -95}, true}, // one point: 100 m around it
+      {{{5, 5}}, {5, 105.5F}, false},
+      {{{0, 0}, {0, 1000}}, {-1000, 2000}, true}, // grown by 1000 m
+      {{{0, 0}, {0, 1000}}, {-1000.5F, 0}, false},
+  };
+  for (const auto &c : cases) {
+    const SourceModel m = sources_at(
+        c.sources, std::vector<std::vector<float>>(c.sources.size(), {1.0F}));
+    const std::vector<SubstanceCentre> centres =
+        centres_at({c.sources[0], c.centre});
+    const std::string where =
+        std::to_string(c.centre.first) + " " + std::to_string(c.centre.second);
+    for (const std::size_t substance : {1U, 2U}) {
+      const MapCentres mc = map_centres(m, centres, substance);
+      EXPECT_EQ(mc.drawn.size(), c.drawn ? 2U : 1U) << where;
+      EXPECT_EQ(mc.listed.size(), c.drawn ? 0U : 1U) << where;
+      const MapLayout l = map_layout(m, mc);
+      if (c.drawn) {
+        const double px = l.pixel_x(c.centre.first);
+        const double py = l.pixel_y(c.centre.second);
+        EXPECT_GE(px, l.left - 1e-9) << where;
+        EXPECT_LE(px, l.left + l.view_width * l.scale + 1e-9) << where;
+        EXPECT_GE(py, l.top - 1e-9) << where;
+        EXPECT_LE(py, l.top + l.view_height * l.scale + 1e-9) << where;
+      }
+      const std::string svg = svg_with(m, centres, substance);
+      EXPECT_EQ(occurrences(svg, "<circle class=\"a\""),
+                substance == 1 && !c.drawn ? 0U : 1U)
+          << where;
+      EXPECT_EQ(occurrences(svg, "<path class=\"k\""),
+                substance == 2 && !c.drawn ? 0U : 1U)
+          << where;
+      EXPECT_EQ(occurrences(svg, "Tyngdepunkt for stof 2 ligger uden for "
+                                 "kortet: x "),
+                c.drawn ? 0U : 1U)
+          << where;
+      EXPECT_EQ(page_faults(svg), std::vector<std::string>{}) << where;
+    }
+  }
+}
+
+TEST(SvgMap, AtMostTenCentresListedThenTheNumberOfTheRest) {
+  const SourceModel m = sources_at({{0, 0}}, {{1.0F}});
+  const struct {
+    std::size_t far;
+    std::string last;
+  } cases[] = {
+      {10, "Tyngdepunkt for stof 11 ligger uden for kortet: x 1e+37  y 9"},
+      {11, "Yderligere 1 tyngdepunkt ligger uden for kortet"},
+      {13, "Yderligere 3 tyngdepunkter ligger uden for kortet"},
+  };
+  for (const auto &c : cases) {
+    std::vector<std::pair<float, float>> places{{0, 0}};
+    for (std::size_t k = 0; k < c.far; ++k) {
+      places.emplace_back(1e37F, static_cast<float>(k));
+    }
+    const std::vector<SubstanceCentre> centres = centres_at(places);
+    const std::vector<std::string> lines =
+        off_map_lines(map_centres(m, centres, 1));
+    ASSERT_EQ(lines.size(), std::min<std::size_t>(c.far, 11)) << c.far;
+    EXPECT_EQ(lines[0],
+              "Tyngdepunkt for stof 2 ligger uden for kortet: x 1e+37  y 0");
+    EXPECT_EQ(lines.back(), c.last);
+    const std::string svg = svg_with(m, centres, 1);
+    EXPECT_EQ(occurrences(svg, "<circle class=\"a\""), 0U);
+    EXPECT_EQ(occurrences(svg, " ligger uden for kortet"), lines.size());
+    EXPECT_NE(svg.find(">" + c.last + "</text>"), std::string::npos);
+    EXPECT_EQ(page_faults(svg), std::vector<std::string>{}) << c.far;
+  }
+}
+
+// Centres and extents far beyond a usual map's: the map is UTF-8 with
+// every coordinate on its page, and its scale a round length written out.
+TEST(SvgMap, ExtremeCentresAndExtentsStayOnThePage) {
+  constexpr float most = std::numeric_limits<float>::max();
+  const SourceModel cancelling =
+      sources_at({{1, 0}, {0, 0}, {0, 0}}, {{1, 1}, {1, -1}, {1, 1e-37F}});
+  const SourceModel wide = sources_at({{0, 0}, {4e32F, 0}}, {{1}, {1}});
+  const SourceModel widest =
+      sources_at({{-most, -most}, {most, most}}, {{1}, {1}});
+  const SourceModel least = sources_at({{0, 0}, {1e-44F, 0}}, {{1}, {1}});
+  const SourceModel tall = sources_at({{0, 0}, {0, 1000}}, {{1}, {1}});
+  const struct {
+    const char *what;
+    const SourceModel &model;
+    std::vector<SubstanceCentre> centres;
+    std::string scale;
+  } cases[] = {
+      // Substance 2 sums to 1E-37 and x q to 1: its centre near x = 1E37.
+      {"cancelling", cancelling, substance_centres(cancelling), "0.2"},
+      {"4E32 m wide", wide, substance_centres(wide),
+       "1" + std::string(32, '0')},
+      {"widest", widest, substance_centres(widest), "1" + std::string(38, '0')},
+      {"least", least, substance_centres(least),
+       "0." + std::string(44, '0') + "2"},
+      {"tall, a far centre's long line", tall,
+       centres_at({{0, 0}, {-most, -most}}), "100"},
+  };
+  for (const auto &c : cases) {
+    for (std::size_t substance = 1; substance <= c.centres.size();
+         ++substance) {
+      const std::string svg = svg_with(c.model, c.centres, substance);
+      EXPECT_EQ(page_faults(svg), std::vector<std::string>{})
+          << c.what << ", substance " << substance;
+      EXPECT_NE(svg.find(">" + c.scale + " m</text>"), std::string::npos)
+          << c.what;
+    }
+  }
 }
 
 } // namespace

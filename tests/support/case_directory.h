@@ -111,6 +111,10 @@ inline void expect_files(const fs::path &dir, const fs::path &work,
               ? override_dir / relative
               : entry.path();
       ASSERT_TRUE(fs::is_regular_file(actual)) << relative << " is missing";
+      if (updating_cases() && expected == entry.path()) {
+        // Subtle: only files the case already expects are rewritten.
+        test_files::write_file(expected, test_files::read_file(actual));
+      }
       expect_bytes(relative.string(), test_files::read_file(expected),
                    test_files::read_file(actual));
     }

@@ -1,12 +1,13 @@
 // The test side of the Windows system-call seam: armed faults, given
-// standard handles, served messages, call counts, and the forwarding of
-// every other call to the real one.
+// standard handles, served messages, a staged console, call counts, and the
+// forwarding of every other call to the real one.
 #include "win32_syscall_mock.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <io.h>
+#include <optional>
 #include <vector>
 
 namespace pv_mock {
@@ -29,10 +30,11 @@ struct NamedHandle {
   bool opened; // by the platform layer, and not yet closed
 };
 
-struct Message {
+// A message served for FormatMessageA (char) or FormatMessageW (wchar_t).
+template <typename Char> struct Message {
   DWORD code;
   WORD language;
-  std::string text;
+  std::basic_string<Char> text;
 };
 
 struct State {
@@ -40,11 +42,15 @@ struct State {
   std::vector<std::pair<std::string, int>> counts;
   std::vector<NamedHandle> handles;
   std::vector<std::pair<std::string, std::string>> redirections;
-  std::vector<Message> messages;
+  std::vector<Message<char>> messages;
+  std::vector<Message<wchar_t>> wide_messages;
   std::vector<WORD> lacking_languages;
   std::string languages_asked;
   bool given[3]{};
   HANDLE standard[3]{};
+  std::optional<DWORD> console_processes; // else the real count
+  HANDLE console_input{nullptr};          // the staged console's input
+  std::wstring typed;                     // typed at it and not read yet
 };
 
 State &state() {
@@ -142,6 +148,49 @@ void remember(HANDLE handle, std::string_view name, bool opened) {
   state().handles.push_back({handle, std::string{name}, opened});
 }
 
+// Whether a FormatMessage call in language is to fail, with its last error
+// set; the language is noted as asked for.
+bool refuse_message(std::string_view call, DWORD language) {
+  count_call(call);
+  State &s = state();
+  if (!s.languages_asked.empty()) {
+    s.languages_asked += ' ';
+  }
+  s.languages_asked += std::to_string(language);
+  if (refuse(take_fault(call, any_file))) {
+    return true;
+  }
+  for (WORD lacking : s.lacking_languages) {
+    if (lacking == language) {
+      ::SetLastError(ERROR_RESOURCE_LANG_NOT_FOUND);
+      return true;
+    }
+  }
+  return false;
+}
+
+// Gives the message served for code in language, if any, with its end
+// into the caller's room: its length, or 0 with ERROR_INSUFFICIENT_BUFFER
+// when it does not fit. False when none is served.
+template <typename Char>
+bool give_served(const std::vector<Message<Char>> &messages, DWORD code,
+                 DWORD language, Char *text, DWORD size, DWORD &length) {
+  for (const Message<Char> &message : messages) {
+    if (message.code != code || message.language != language) {
+      continue;
+    }
+    length = 0;
+    if (message.text.size() >= size) {
+      ::SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    } else {
+      std::copy_n(message.text.c_str(), message.text.size() + 1, text);
+      length = static_cast<DWORD>(message.text.size());
+    }
+    return true;
+  }
+  return false;
+}
+
 } // namespace
 
 void fail_call(std::string_view call, DWORD error, std::string_view file,
@@ -172,11 +221,31 @@ void serve_message(DWORD code, WORD language, std::string_view text) {
   state().messages.push_back({code, language, std::string{text}});
 }
 
+void serve_wide_message(DWORD code, WORD language, std::wstring_view text) {
+  state().wide_messages.push_back({code, language, std::wstring{text}});
+}
+
 void lack_language(WORD language) {
   state().lacking_languages.push_back(language);
 }
 
 std::string asked_languages() { return state().languages_asked; }
+
+void attach_console_processes(DWORD count) {
+  state().console_processes = count;
+}
+
+void give_console_input(std::wstring_view typed) {
+  // Subtle: the handle is an event's, which no real call takes for a
+  // console or reads from.
+  HANDLE handle = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  give_standard_handle(STD_INPUT_HANDLE, handle);
+  remember(handle, "CONIN$", true);
+  state().console_input = handle;
+  state().typed = typed;
+}
+
+std::wstring unread_console_input() { return state().typed; }
 
 void reset() {
   for (const NamedHandle &known : state().handles) {
@@ -216,6 +285,10 @@ BOOL GetConsoleMode(HANDLE handle, LPDWORD mode) {
   if (refuse(handle_fault("GetConsoleMode", handle))) {
     return FALSE;
   }
+  if (handle != nullptr && handle == state().console_input) {
+    *mode = ENABLE_PROCESSED_INPUT | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT;
+    return TRUE;
+  }
   return ::GetConsoleMode(handle, mode);
 }
 
@@ -231,6 +304,17 @@ BOOL ReadConsoleW(HANDLE handle, LPVOID text, DWORD count, LPDWORD got,
                   PCONSOLE_READCONSOLE_CONTROL control) {
   if (refuse(handle_fault("ReadConsoleW", handle))) {
     return FALSE;
+  }
+  if (handle != nullptr && handle == state().console_input) {
+    std::wstring &typed = state().typed;
+    const std::size_t line_end = typed.find(L'\n');
+    const std::size_t line =
+        line_end == std::wstring::npos ? typed.size() : line_end + 1;
+    const std::size_t given = std::min<std::size_t>(line, count);
+    std::copy_n(typed.data(), given, static_cast<wchar_t *>(text));
+    typed.erase(0, given);
+    *got = static_cast<DWORD>(given);
+    return TRUE;
   }
   return ::ReadConsoleW(handle, text, count, got, control);
 }
@@ -334,6 +418,14 @@ BOOL GetFileAttributesExA(LPCSTR name, GET_FILEEX_INFO_LEVELS level,
   return ::GetFileAttributesExA(name, level, data);
 }
 
+BOOL GetFileInformationByHandle(HANDLE handle,
+                                LPBY_HANDLE_FILE_INFORMATION information) {
+  if (refuse(handle_fault("GetFileInformationByHandle", handle))) {
+    return FALSE;
+  }
+  return ::GetFileInformationByHandle(handle, information);
+}
+
 DWORD GetLastError() { return ::GetLastError(); }
 
 int _open(const char *name, int flags, int mode) {
@@ -361,32 +453,26 @@ int _close(int fd) {
 
 DWORD FormatMessageA(DWORD flags, LPCVOID source, DWORD code, DWORD language,
                      LPSTR text, DWORD size, va_list *arguments) {
-  count_call("FormatMessageA");
-  State &s = state();
-  if (!s.languages_asked.empty()) {
-    s.languages_asked += ' ';
-  }
-  s.languages_asked += std::to_string(language);
-  if (refuse(take_fault("FormatMessageA", any_file))) {
+  if (refuse_message("FormatMessageA", language)) {
     return 0;
   }
-  for (WORD lacking : s.lacking_languages) {
-    if (lacking == language) {
-      ::SetLastError(ERROR_RESOURCE_LANG_NOT_FOUND);
-      return 0;
-    }
-  }
-  for (const Message &message : s.messages) {
-    if (message.code == code && message.language == language) {
-      if (message.text.size() >= size) {
-        ::SetLastError(ERROR_INSUFFICIENT_BUFFER);
-        return 0;
-      }
-      std::memcpy(text, message.text.c_str(), message.text.size() + 1);
-      return static_cast<DWORD>(message.text.size());
-    }
+  if (DWORD length = 0;
+      give_served(state().messages, code, language, text, size, length)) {
+    return length;
   }
   return ::FormatMessageA(flags, source, code, language, text, size, arguments);
+}
+
+DWORD FormatMessageW(DWORD flags, LPCVOID source, DWORD code, DWORD language,
+                     LPWSTR text, DWORD size, va_list *arguments) {
+  if (refuse_message("FormatMessageW", language)) {
+    return 0;
+  }
+  if (DWORD length = 0;
+      give_served(state().wide_messages, code, language, text, size, length)) {
+    return length;
+  }
+  return ::FormatMessageW(flags, source, code, language, text, size, arguments);
 }
 
 EXECUTION_STATE SetThreadExecutionState(EXECUTION_STATE requested) {
@@ -420,6 +506,19 @@ int MultiByteToWideChar(UINT code_page, DWORD flags, LPCCH bytes, int count,
   return ::MultiByteToWideChar(code_page, flags, bytes, count, wide, size);
 }
 
+DWORD GetFullPathNameW(LPCWSTR name, DWORD size, LPWSTR full,
+                       LPWSTR *last_part) {
+  count_call("GetFullPathNameW");
+  return ::GetFullPathNameW(name, size, full, last_part);
+}
+
+int CompareStringOrdinal(LPCWCH first, int first_count, LPCWCH second,
+                         int second_count, BOOL ignore_case) {
+  count_call("CompareStringOrdinal");
+  return ::CompareStringOrdinal(first, first_count, second, second_count,
+                                ignore_case);
+}
+
 LPWSTR GetCommandLineW() {
   count_call("GetCommandLineW");
   return ::GetCommandLineW();
@@ -437,7 +536,18 @@ HLOCAL LocalFree(HLOCAL memory) {
 
 DWORD GetConsoleProcessList(LPDWORD processes, DWORD count) {
   count_call("GetConsoleProcessList");
-  return ::GetConsoleProcessList(processes, count);
+  const std::optional<DWORD> attached = state().console_processes;
+  if (!attached) {
+    return ::GetConsoleProcessList(processes, count);
+  }
+  // As the system does: the identifiers only when all fit, this process's
+  // first; the count either way.
+  if (*attached <= count) {
+    for (DWORD k = 0; k < *attached; ++k) {
+      processes[k] = ::GetCurrentProcessId() + k;
+    }
+  }
+  return *attached;
 }
 
 } // namespace pv_seam

@@ -2,7 +2,8 @@
 // platform layer comes here when it is built with PV_SYSCALL_SEAM. Each call
 // goes on to the real one unless a test has armed a fault for it; the
 // standard handles are the ones a test gives, and the process exit comes
-// back to the test as an exception.
+// back to the test as an exception. A test may stage the console the
+// process sits at.
 #pragma once
 
 #include <string>
@@ -47,20 +48,37 @@ void give_standard_handle(DWORD which, HANDLE handle,
 // disposition); faults still match the handle under `name`.
 void redirect_name(std::string_view name, std::string_view instead);
 
-// FormatMessageA of the system's message for code in language gives text
-// (instead of what the system has, if anything).
+// FormatMessageA (FormatMessageW) of the system's message for code in
+// language gives text (instead of what the system has, if anything).
 void serve_message(DWORD code, WORD language, std::string_view text);
+void serve_wide_message(DWORD code, WORD language, std::wstring_view text);
 
-// FormatMessageA in language fails with ERROR_RESOURCE_LANG_NOT_FOUND, as
-// on a system that has no messages in that language.
+// FormatMessageA and FormatMessageW in language fail with
+// ERROR_RESOURCE_LANG_NOT_FOUND, as on a system that has no messages in
+// that language.
 void lack_language(WORD language);
 
-// The languages FormatMessageA was asked for since the last reset, in
-// order, as their decimal numbers separated by blanks ("1033 0").
+// The languages FormatMessageA and FormatMessageW were asked for since the
+// last reset, in order, as their decimal numbers separated by blanks
+// ("1033 0").
 std::string asked_languages();
 
-// Disarms every fault, forgets given handles, names and messages, and
-// closes every handle the platform layer opened and did not close.
+// GetConsoleProcessList counts this many processes at the console: 1 for a
+// console of the program's own, 2 for one it shares with a command prompt.
+void attach_console_processes(DWORD count);
+
+// Standard input is a console at which `typed` is typed: GetConsoleMode
+// takes its handle for a console, and each ReadConsoleW gives what is left
+// up to and including the next line feed, as a console gives a typed line
+// (nothing once all is read). Faults match it under the name "CONIN$".
+void give_console_input(std::wstring_view typed);
+
+// What is typed at the console input and not read yet.
+std::wstring unread_console_input();
+
+// Disarms every fault, forgets given handles, names, messages and the
+// console, and closes every handle the platform layer opened and did not
+// close.
 void reset();
 
 // How often `call` was made since the last reset, faulted calls included.

@@ -630,6 +630,32 @@ TEST_F(Win32Messages, EndsTakenOffByWhatTheyAre) {
   }
 }
 
+// The user's own text: the system's message in the user's default language
+// only, in UTF-8, its ends taken off as above.
+TEST_F(Win32Messages, UserTextInTheUsersLanguage) {
+  const struct {
+    const wchar_t *message; // null: none in that language
+    const char *text;
+  } cases[] = {
+      {L"Adgang n\u00e6gtet.\r\n", "Adgang n\xC3\xA6gtet"},
+      {L"No full stop\r\n", "No full stop"},
+      {L"Two full stops..\r\n", "Two full stops."},
+      {L".\r\n", ""},
+      {nullptr, ""},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.text);
+    pv_mock::reset();
+    if (c.message != nullptr) {
+      pv_mock::serve_wide_message(ERROR_ACCESS_DENIED, 0, c.message);
+    } else {
+      pv_mock::lack_language(0);
+    }
+    EXPECT_EQ(sys::user_error_text(sys::access_denied_code()), c.text);
+    EXPECT_EQ(pv_mock::asked_languages(), "0");
+  }
+}
+
 // The whole program on a system without English messages.
 TEST_F(Win32Faults, DiagnosticGivesTheSystemsOwnMessage) {
   write_file("p.kld", valid_source);

@@ -1,7 +1,7 @@
 // Tests of the Windows platform layer, run under Wine: the error texts, file
-// status by name, opening with shared access, cutting a file, and the
-// program's diagnostic when another program holds the result file without
-// sharing it.
+// status by name, what a name denotes, opening with shared access, cutting a
+// file, and the program's diagnostic when another program holds the result
+// file without sharing it.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -81,6 +81,16 @@ TEST(Win32ErrorTexts, NoTextForACodeTheSystemDoesNotKnow) {
   EXPECT_EQ(system_text(0x2F00FF00), "");
 }
 
+// The user's own text: the system's message in its default language, its
+// end taken off.
+TEST(Win32ErrorTexts, UserTextOfARefusedAccess) {
+  const std::string text = sys::user_error_text(sys::access_denied_code());
+  ASSERT_FALSE(text.empty());
+  EXPECT_NE(text.back(), '.');
+  EXPECT_EQ(text.find('\n'), std::string::npos);
+  EXPECT_EQ(sys::user_error_text(0x2F00FF00), "");
+}
+
 TEST(Win32ErrorTexts, LibraryTextsAreTheRuntimes) {
   EXPECT_EQ(library_text(13), "Permission denied");
   EXPECT_EQ(library_text(2), "No such file or directory");
@@ -98,6 +108,102 @@ TEST_F(Win32Files, StatusByName) {
 
   EXPECT_EQ(sys::query_file_status("data").kind, sys::FileKind::directory);
   EXPECT_FALSE(sys::query_file_status("mangler.kld").exists);
+}
+
+// Two names denote one file however they are spelt: an existing file by
+// itself, a missing one by its folder and its last part, regardless of case.
+TEST_F(Win32Files, NamesTellWhetherTheyDenoteOneFile) {
+  ASSERT_TRUE(CreateDirectoryA("data", nullptr));
+  write_file("punkt.kld", "1\r\n");
+  write_file("andet.kld", "1\r\n");
+  write_file("data\\punkt.kld", "1\r\n");
+  const std::string drive = directory_.substr(0, 2); // "C:"
+  const struct {
+    std::string first;
+    std::string second;
+    bool same;
+  } cases[] = {
+      {"punkt.kld", "PUNKT.KLD", true},
+      {"punkt.kld", ".\\punkt.kld", true},
+      {"data\\punkt.kld", "data/punkt.kld", true},
+      {"punkt.kld", directory_ + "\\punkt.kld", true},
+      {"punkt.kld", "data\\..\\punkt.kld", true},
+      {"punkt.kld", "andet.kld", false},
+      {"punkt.kld", "data\\punkt.kld", false},
+      {"punkt.kld", "data", false},
+      {"mangler.svg", "MANGLER.svg", true},
+      {"mangler.svg", ".\\mangler.svg", true},
+      {"mangler.svg", "mangler.svg.", true},
+      {"mangler.svg", drive + "mangler.svg", true},
+      {"mangler.svg", directory_ + "/mangler.svg", true},
+      {"data\\mangler.svg", "data/Mangler.SVG", true},
+      {"mangler.svg", "andet.svg", false},
+      {"mangler.svg", "data\\mangler.svg", false},
+      {"mangler.svg", "punkt.kld", false},
+      {drive + "\\pv-mangler.svg", "\\pv-mangler.svg", true},
+      {drive + "\\pv-mangler.svg", "pv-mangler.svg", false},
+      // A name whose folder is missing denotes nothing, not even itself.
+      {"mangler\\x.svg", "mangler\\x.svg", false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.first + " | " + c.second);
+    EXPECT_EQ(sys::same_file(sys::identify_file(c.first.c_str()),
+                             sys::identify_file(c.second.c_str())),
+              c.same);
+  }
+}
+
+TEST_F(Win32Files, WhatANameDenotes) {
+  ASSERT_TRUE(CreateDirectoryA("data", nullptr));
+  write_file("punkt.kld", "1\r\n");
+  const sys::FileIdentity file = sys::identify_file("punkt.kld");
+  EXPECT_EQ(file.presence, sys::FileIdentity::Presence::exists);
+  EXPECT_EQ(file.kind, sys::FileKind::regular);
+
+  const sys::FileIdentity folder = sys::identify_file("data");
+  EXPECT_EQ(folder.presence, sys::FileIdentity::Presence::exists);
+  EXPECT_EQ(folder.kind, sys::FileKind::directory);
+
+  const sys::FileIdentity missing = sys::identify_file("data\\Mangler.svg");
+  EXPECT_EQ(missing.presence, sys::FileIdentity::Presence::missing);
+  EXPECT_EQ(missing.last_part, "Mangler.svg");
+  EXPECT_EQ(missing.volume, folder.volume);
+  EXPECT_EQ(missing.index, folder.index);
+
+  // The console and a missing printer are devices too, though they do not
+  // open here.
+  for (const char *device :
+       {"NUL", "nul", "data\\NUL", "CON", "CONOUT$", "PRN"}) {
+    SCOPED_TRACE(device);
+    const sys::FileIdentity identity = sys::identify_file(device);
+    EXPECT_EQ(identity.presence, sys::FileIdentity::Presence::exists);
+    EXPECT_EQ(identity.kind, sys::FileKind::char_device);
+  }
+  EXPECT_EQ(sys::identify_file("mangler\\x.svg").presence,
+            sys::FileIdentity::Presence::unknown);
+}
+
+// A file another program holds without sharing it is still known.
+TEST_F(Win32Files, AFileHeldWithoutSharingIsKnown) {
+  write_file("punkt.kld", "1\r\n");
+  HANDLE held = CreateFileA("punkt.kld", GENERIC_READ, 0, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  const sys::FileIdentity identity = sys::identify_file("punkt.kld");
+  CloseHandle(held);
+  EXPECT_EQ(identity.presence, sys::FileIdentity::Presence::exists);
+  EXPECT_TRUE(sys::same_file(identity, sys::identify_file("Punkt.kld")));
+}
+
+TEST_F(Win32Files, APipeIsAPipe) {
+  const char name[] = "\\\\.\\pipe\\pv-identity-test";
+  HANDLE pipe = CreateNamedPipeA(name, PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE, 1,
+                                 512, 512, 0, nullptr);
+  ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
+  const sys::FileIdentity identity = sys::identify_file(name);
+  CloseHandle(pipe);
+  EXPECT_EQ(identity.presence, sys::FileIdentity::Presence::exists);
+  EXPECT_EQ(identity.kind, sys::FileKind::pipe);
 }
 
 // The read-only attribute is what refuses writing; reading is always

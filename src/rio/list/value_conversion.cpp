@@ -2,6 +2,7 @@
 // scanners and the full conversion.
 #include "rio/list/value_conversion.h"
 
+#include "rio/number/exact_real.h"
 #include "rio/number/integer_input.h"
 #include "rio/number/real_convert.h"
 #include "rio/number/real_scan.h"
@@ -63,6 +64,12 @@ RealConversion real_bits_fully(const ScannedValue &value) {
     conversion.fault = out_of_range(value, ReadFaultKind::real_out_of_range);
   }
   return conversion;
+}
+
+double exact_real_value(const ScannedValue &value) {
+  const std::string_view text =
+      value.joined != nullptr ? value.joined->kept() : value.text;
+  return exact_real(text.data(), text.size());
 }
 
 } // namespace rio

@@ -59,4 +59,11 @@ real_bits(const ScannedValue &value) {
   return real_bits_fully(value);
 }
 
+// The double nearest the number an undelimited value spells, from every one
+// of its digits that is kept (a value joined from pieces, or kept for a
+// repeat count, keeps its first JoinedValue::kept_capacity bytes); meant for
+// a value that real_bits converts without a fault.
+//   "6222875.25" -> 6222875.25 (single precision holds 6222875.0)
+double exact_real_value(const ScannedValue &value);
+
 } // namespace rio

@@ -1,6 +1,6 @@
 // Windows bodies of the error texts: the system's messages, in United States
-// English where the system has them, and the C runtime's texts for its
-// error numbers.
+// English where the system has them or in the user's own language, and the
+// C runtime's texts for its error numbers.
 #include "sys/error_text.h"
 
 #include <cstring>
@@ -8,6 +8,7 @@
 
 #include "sys/copy_text.h"
 #include "syscall.h"
+#include "wide_name.h"
 
 namespace sys {
 namespace {
@@ -55,6 +56,21 @@ std::size_t system_error_text(int code, char *text, std::size_t capacity) {
   }
   return copy_text(without_end(found), text, capacity);
 }
+
+std::string user_error_text(int code) {
+  wchar_t message[1024];
+  const DWORD length = PV_SYSCALL(FormatMessageW)(
+      FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+      static_cast<DWORD>(code), system_language, message,
+      sizeof message / sizeof message[0], nullptr);
+  if (length == 0) {
+    return {};
+  }
+  const std::string utf8 = utf8_of_wide(message);
+  return std::string{without_end(utf8)};
+}
+
+int access_denied_code() { return ERROR_ACCESS_DENIED; }
 
 std::size_t library_error_text(int code, char *text, std::size_t capacity) {
   return copy_text(std::strerror(code), text, capacity);

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <io.h>
+#include <string_view>
 #include <sys/stat.h>
 
 #include "native_handle.h"
@@ -26,6 +27,100 @@ DWORD transfer_size(std::size_t count) {
 SysError last_error() { return {static_cast<int>(PV_SYSCALL(GetLastError)())}; }
 
 constexpr DWORD share_read_write = FILE_SHARE_READ | FILE_SHARE_WRITE;
+
+constexpr DWORD share_all =
+    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// The kind of a file of the type, a disk file's by its attributes.
+FileKind kind_of_type(DWORD type, DWORD attributes) {
+  switch (type) {
+  case FILE_TYPE_DISK:
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? FileKind::directory
+                                                        : FileKind::regular;
+  case FILE_TYPE_CHAR:
+    return FileKind::char_device;
+  case FILE_TYPE_PIPE:
+    return FileKind::pipe;
+  default:
+    return FileKind::other;
+  }
+}
+
+// What an existing name denotes; unknown when it cannot be opened.
+// Subtle: the open asks for no access, so it passes a program that holds
+// the file without sharing it; FILE_FLAG_BACKUP_SEMANTICS opens a folder
+// too. A device or a pipe has no index on a volume (NUL has none), and
+// shows volume and index 0 when the system gives none: its kind tells it.
+FileIdentity identify_existing(const std::wstring &name) {
+  HANDLE handle = PV_SYSCALL(CreateFileW)(name.c_str(), 0, share_all, nullptr,
+                                          OPEN_EXISTING,
+                                          FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    return {};
+  }
+  const DWORD type = PV_SYSCALL(GetFileType)(handle);
+  BY_HANDLE_FILE_INFORMATION info{};
+  const bool indexed =
+      PV_SYSCALL(GetFileInformationByHandle)(handle, &info) != 0;
+  PV_SYSCALL(CloseHandle)(handle);
+  if (type == FILE_TYPE_DISK && !indexed) {
+    return {};
+  }
+  FileIdentity identity;
+  identity.presence = FileIdentity::Presence::exists;
+  identity.kind = kind_of_type(type, info.dwFileAttributes);
+  if (indexed) {
+    identity.volume = info.dwVolumeSerialNumber;
+    identity.index = std::uint64_t{info.nFileIndexHigh} << 32 |
+                     std::uint64_t{info.nFileIndexLow};
+  }
+  return identity;
+}
+
+// Whether the system takes the name for a device wherever it stands ("CON",
+// "data\\NUL", "COM1"), as its full form "\\\\.\\CON" tells, or the name
+// is in the device space itself.
+// Subtle: the console opens only for reading or writing, and only in a
+// process that has one, so such a name is a device even when it does not
+// open.
+bool names_a_device(const std::wstring &name) {
+  wchar_t full[MAX_PATH];
+  const DWORD length =
+      PV_SYSCALL(GetFullPathNameW)(name.c_str(), MAX_PATH, full, nullptr);
+  return length > 0 && length < MAX_PATH &&
+         std::wstring_view{full, length}.starts_with(L"\\\\.\\");
+}
+
+struct SplitName {
+  std::wstring folder;
+  std::wstring last_part;
+};
+
+// A name split at its last separator, "/" or "\\": "data\\punkt.svg" is
+// the folder "data" and "punkt.svg"; "C:\\punkt.svg" the root "C:\\";
+// "\\punkt.svg" the root of the current drive "\\"; "C:punkt.svg" the
+// current folder on drive C, "C:"; "punkt.svg" the current folder ".".
+// Subtle: the system drops the dots and blanks that end a name, so
+// "punkt.svg." names the file "punkt.svg".
+SplitName split_name(const std::wstring &name) {
+  const bool drive = name.size() >= 2 && name[1] == L':';
+  const std::size_t root = drive ? 2 : 0; // where a root separator stands
+  const std::size_t separator = name.find_last_of(L"/\\");
+  SplitName split;
+  if (separator == std::wstring::npos) {
+    split.folder = drive ? name.substr(0, 2) : L".";
+    split.last_part = name.substr(root);
+  } else {
+    split.folder =
+        name.substr(0, separator == root ? separator + 1 : separator);
+    split.last_part = name.substr(separator + 1);
+  }
+  while (!split.last_part.empty() &&
+         (split.last_part.back() == L'.' || split.last_part.back() == L' ')) {
+    split.last_part.pop_back();
+  }
+  return split;
+}
 
 } // namespace
 
@@ -93,16 +188,7 @@ FileHandle open_console_device() {
 }
 
 FileKind file_kind(FileHandle handle) {
-  switch (PV_SYSCALL(GetFileType)(native_handle(handle))) {
-  case FILE_TYPE_DISK:
-    return FileKind::regular;
-  case FILE_TYPE_CHAR:
-    return FileKind::char_device;
-  case FILE_TYPE_PIPE:
-    return FileKind::pipe;
-  default:
-    return FileKind::other;
-  }
+  return kind_of_type(PV_SYSCALL(GetFileType)(native_handle(handle)), 0);
 }
 
 CountResult read_block(FileHandle handle, char *data, std::size_t count) {
@@ -153,6 +239,47 @@ SysError close_file(FileHandle handle) {
     return last_error();
   }
   return {};
+}
+
+FileIdentity identify_file(const char *name) {
+  const std::wstring wide = wide_of_file_name(name);
+  if (FileIdentity identity = identify_existing(wide);
+      identity.presence == FileIdentity::Presence::exists) {
+    return identity;
+  }
+  if (names_a_device(wide)) {
+    FileIdentity device;
+    device.presence = FileIdentity::Presence::exists;
+    device.kind = FileKind::char_device;
+    return device;
+  }
+  const SplitName split = split_name(wide);
+  FileIdentity identity = identify_existing(split.folder);
+  if (split.last_part.empty() ||
+      identity.presence != FileIdentity::Presence::exists ||
+      identity.kind != FileKind::directory) {
+    return {};
+  }
+  identity.presence = FileIdentity::Presence::missing;
+  identity.last_part = file_name_of_wide(split.last_part.c_str());
+  return identity;
+}
+
+bool same_file(const FileIdentity &a, const FileIdentity &b) {
+  if (a.presence == FileIdentity::Presence::unknown ||
+      a.presence != b.presence || a.volume != b.volume || a.index != b.index) {
+    return false;
+  }
+  if (a.presence == FileIdentity::Presence::exists) {
+    return true;
+  }
+  // Subtle: the comparison is the system's own for names, ordinal and
+  // regardless of case, not the user's language's rule.
+  const std::wstring first = wide_of_file_name(a.last_part.c_str());
+  const std::wstring second = wide_of_file_name(b.last_part.c_str());
+  return PV_SYSCALL(CompareStringOrdinal)(
+             first.c_str(), static_cast<int>(first.size()), second.c_str(),
+             static_cast<int>(second.size()), TRUE) == CSTR_EQUAL;
 }
 
 } // namespace sys

@@ -36,6 +36,8 @@ BOOL SetFilePointerEx(HANDLE handle, LARGE_INTEGER offset,
 BOOL SetEndOfFile(HANDLE handle);
 BOOL CloseHandle(HANDLE handle);
 DWORD GetFileType(HANDLE handle);
+BOOL GetFileInformationByHandle(HANDLE handle,
+                                LPBY_HANDLE_FILE_INFORMATION information);
 BOOL GetFileAttributesExA(LPCSTR name, GET_FILEEX_INFO_LEVELS level,
                           LPVOID data);
 DWORD GetLastError();
@@ -45,6 +47,8 @@ int _close(int fd);
 // Error texts.
 DWORD FormatMessageA(DWORD flags, LPCVOID source, DWORD code, DWORD language,
                      LPSTR text, DWORD size, va_list *arguments);
+DWORD FormatMessageW(DWORD flags, LPCVOID source, DWORD code, DWORD language,
+                     LPWSTR text, DWORD size, va_list *arguments);
 
 // Wide-character names, the command line and the console's processes.
 HANDLE CreateFileW(LPCWSTR name, DWORD access, DWORD share,
@@ -55,6 +59,10 @@ BOOL GetFileAttributesExW(LPCWSTR name, GET_FILEEX_INFO_LEVELS level,
 int _wopen(const wchar_t *name, int flags, int mode);
 int MultiByteToWideChar(UINT code_page, DWORD flags, LPCCH bytes, int count,
                         LPWSTR wide, int size);
+DWORD GetFullPathNameW(LPCWSTR name, DWORD size, LPWSTR full,
+                       LPWSTR *last_part);
+int CompareStringOrdinal(LPCWCH first, int first_count, LPCWCH second,
+                         int second_count, BOOL ignore_case);
 LPWSTR GetCommandLineW();
 LPWSTR *CommandLineToArgvW(LPCWSTR line, int *count);
 HLOCAL LocalFree(HLOCAL memory);
