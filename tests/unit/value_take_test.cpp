@@ -100,6 +100,7 @@ TEST_F(ValueTake, EventsOfStatements) {
       {"1\r\n\r\n2\r\n", "iiii", items, {"u'1'@0", "e@1", "e@0", "u'2'@0"}},
       {"3* 1\r\n", "iiii", items, {"n@2x3", "n@2h", "n@2h", "u'1'@3"}},
       {"1/ 2\r\n", "iii", items, {"u'1'@0", "s@1", "s@0"}},
+      {"2*/ 2\r\n", "ii", items, {"s@2x2", "s@0"}},
       {"1/ 2\r\n", "iii", as_they_stand, {"u'1'@0", "s@1", "u'2'@3"}},
       {"2*, 9\r\n", "rr", as_they_stand, {"n@2x2", "u'9'@4"}},
       {"1 2*'a'\r\n",

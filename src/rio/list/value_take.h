@@ -78,10 +78,11 @@ take_value(FreeRead &read, ItemKind kind, Taking taking) {
   }
   read.found_value = true;
   if (taking == Taking::items) {
+    // Subtle: a slash after a count ("2*/") is no value to hand on.
     if (value.kind == ValueKind::slash) [[unlikely]] {
       read.slash_seen = true;
-    }
-    if (value.repeat > 1 && value.kind != ValueKind::fault) [[unlikely]] {
+    } else if (value.repeat > 1 && value.kind != ValueKind::fault)
+        [[unlikely]] {
       keep_for_repetition(read, kind, value);
     }
   }
