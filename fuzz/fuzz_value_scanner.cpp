@@ -176,7 +176,14 @@ void compare(std::string_view kinds, std::string_view file) {
     const rio::ItemKind kind =
         item_kind(static_cast<unsigned char>(kinds[n % kinds.size()]));
     const pv_model::Value m = model.next(model_kind(kind));
-    const rio::ScannedValue s = rio::scan_value(read, kind);
+    rio::ScannedValue s;
+    try {
+      // The end of the file within a delimited value is raised.
+      s = rio::scan_value(read, kind);
+    } catch (const Raised &raised) {
+      check_raised(raised, m.fault, m.fault_character);
+      return;
+    }
     if (s.kind == rio::ValueKind::fault) {
       try {
         rio::raise_read_fault(read, s, *s.fault);
