@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -99,9 +100,10 @@ void require(const output_checks::Fault &fault, std::string_view what,
 
 void check_map(const SourceModel &model,
                const std::vector<SubstanceCentre> &centres,
-               std::size_t substance) {
+               std::size_t substance, unsigned epsg) {
   TextSink sink;
-  write_svg_map(sink, model, centres, substance, pv_mock::source_name);
+  write_svg_map(sink, model, centres, substance, pv_mock::source_name,
+                map_coordinate_system(epsg));
   require(output_checks::xml_fault(sink.text()), "map", sink.text());
 }
 
@@ -124,24 +126,44 @@ void run_kildekort(std::string_view file) {
       warnings.text();
   require(output_checks::utf8_fault(table), "table", table);
 
-  check_map(model, centres, 1);
+  // A north and a south zone of either datum, picked by the first byte.
+  constexpr unsigned systems[] = {25832, 32633, 32733, 25828, 32601, 32760};
+  const unsigned code =
+      systems[static_cast<unsigned char>(file.empty() ? 0 : file.front()) %
+              std::size(systems)];
+  check_map(model, centres, 1, code);
   const std::size_t substances =
       std::max<std::size_t>(model.substance_count(), 1);
   const std::size_t second =
       1 +
       static_cast<unsigned char>(file.empty() ? 0 : file.back()) % substances;
   if (second != 1) {
-    check_map(model, centres, second);
+    check_map(model, centres, second, code);
+  }
+  // Subtle: the GeoJSON and the CSV grow with sources times substances (a
+  // 64 KB file of repeat counts asks for millions of cells, tens of
+  // megabytes of text); beyond a million cells they are left out, as the
+  // code per cell is the same whatever the count.
+  constexpr std::size_t most_cells = std::size_t{1} << 20;
+  if (model.source_count() * std::max<std::size_t>(model.substance_count(), 1) >
+      most_cells) {
+    return;
   }
   {
     TextSink sink;
-    write_geojson(sink, model, centres, "punkter", 25832);
+    write_geojson(sink, model, centres, "punkter",
+                  *find_coordinate_system(code));
     require(output_checks::geojson_fault(sink.text()), "GeoJSON", sink.text());
   }
   {
     TextSink sink;
     write_csv(sink, model);
     require(output_checks::csv_fault(sink.text()), "CSV", sink.text());
+  }
+  {
+    TextSink sink;
+    write_csv_types(sink, model);
+    require(output_checks::csv_fault(sink.text()), "CSV types", sink.text());
   }
 }
 

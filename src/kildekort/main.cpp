@@ -96,7 +96,8 @@ int main(int argc, char **argv) {
 
   const std::string shown_name = utf8_of(last_name_part(o.data_file));
   write_output_file(o.svg_file, "Kortet", [&](TextSink &sink) {
-    write_svg_map(sink, model, centres, o.substance, shown_name);
+    write_svg_map(sink, model, centres, o.substance, shown_name,
+                  map_coordinate_system(o.epsg));
   });
   if (o.geojson_file) {
     write_output_file(*o.geojson_file, "GeoJSON", [&](TextSink &sink) {
@@ -106,10 +107,14 @@ int main(int argc, char **argv) {
   if (o.csv_file) {
     write_output_file(*o.csv_file, "CSV",
                       [&](TextSink &sink) { write_csv(sink, model); });
-    write_output_file(name_beside(*o.csv_file, ".csvt"), "Kolonnetyperne",
-                      [&](TextSink &sink) { write_csv_types(sink, model); });
-    write_output_file(name_beside(*o.csv_file, ".prj"), "Koordinatsystemet",
-                      [&](TextSink &sink) { sink.out() += wkt1_text(system); });
+    const FilesBesideCsv beside = files_beside_csv(*o.csv_file);
+    if (!beside.types.empty()) {
+      write_output_file(beside.types, "Kolonnetyperne",
+                        [&](TextSink &sink) { write_csv_types(sink, model); });
+      write_output_file(
+          beside.system, "Koordinatsystemet",
+          [&](TextSink &sink) { sink.out() += wkt1_text(system); });
+    }
   }
   end_run(status_done);
 }

@@ -27,6 +27,13 @@ bool exempt(const sys::FileIdentity &identity) {
 
 } // namespace
 
+FilesBesideCsv files_beside_csv(const std::string &csv_file) {
+  if (exempt(sys::identify_file(csv_file.c_str()))) {
+    return {};
+  }
+  return {name_beside(csv_file, ".csvt"), name_beside(csv_file, ".prj")};
+}
+
 std::string output_name_conflict(const Options &options) {
   std::vector<Output> outputs;
   auto add = [&](std::string what, const std::string &name, bool named) {
@@ -40,8 +47,11 @@ std::string output_name_conflict(const Options &options) {
   }
   if (options.csv_file) {
     add("--csv", *options.csv_file, true);
-    add("kolonnetyperne", name_beside(*options.csv_file, ".csvt"), false);
-    add("koordinatsystemet", name_beside(*options.csv_file, ".prj"), false);
+    const FilesBesideCsv beside = files_beside_csv(*options.csv_file);
+    if (!beside.types.empty()) {
+      add("kolonnetyperne", beside.types, false);
+      add("koordinatsystemet", beside.system, false);
+    }
   }
   const sys::FileIdentity data = sys::identify_file(options.data_file.c_str());
   const bool data_exists = data.presence == sys::FileIdentity::Presence::exists;

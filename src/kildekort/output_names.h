@@ -17,4 +17,13 @@ namespace kildekort {
 //     -> "--svg punkter.kld er datafilen punkter.kld, som ikke overskrives"
 std::string output_name_conflict(const Options &options);
 
+// The files beside a CSV that tell a reader its column types and coordinate
+// system: kilder.csv -> kilder.csvt and kilder.prj. None beside a device or
+// a pipe (/dev/null, /dev/stdout, NUL), where they would land beside it.
+struct FilesBesideCsv {
+  std::string types;  // empty: none
+  std::string system; // empty: none
+};
+FilesBesideCsv files_beside_csv(const std::string &csv_file);
+
 } // namespace kildekort

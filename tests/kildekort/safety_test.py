@@ -50,6 +50,9 @@ def devices(kildekort, work):
                         "--csv", "/dev/null", "punkter.kld"], work)
     check("devices named twice", r.returncode == 0,
           f"status {r.returncode}, {r.stderr!r}")
+    check("no files beside a device",
+          not any(pathlib.Path(f"/dev/null{e}").exists()
+                  for e in (".csvt", ".prj")))
 
 
 def unreadable(kildekort, work, example):

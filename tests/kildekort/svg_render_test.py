@@ -3,16 +3,21 @@
 
 For a few files, the map must be well-formed XML without scripts or links,
 and rsvg-convert must draw it. The ground-to-pixel mapping is read back from
-the drawn source circles (equal scale, north up), independently of how the
-map is laid out; the centre's cross must then stand, in the drawn pixels,
-where the centre's coordinates in the table put it: red at its middle and
-along its four arms, and not red beyond them.
+the drawn source circles within the frame (equal scale, north up),
+independently of how the map is laid out; the centre's cross must then
+stand, in the drawn pixels, where the centre's coordinates in the table put
+it: red at its middle and along its four arms, and not red beyond them; and
+the scale bar must be as long as its round length says, in m below 1 km and
+in km from 1 km. Stacked sources (one point) must have the cross drawn on
+their circles, and a single source with three substances every mark on the
+page. Generated files of 300 and 10 000 sources must be drawn without error.
 
 Usage: svg_render_test.py --kildekort K --rsvg-convert R
 """
 
 import argparse
 import pathlib
+import re
 import struct
 import subprocess
 import sys
@@ -34,7 +39,19 @@ FILES = {
     # Negative and zero emissions among positive ones.
     "mixed-signs": "4\n" + HEADER + "1 A 0 0\n4\nC\n2 B 300 0\n-1\nC\n"
     "3 C 0 200\n0\nC\n4 D 300 200\n3\nC\n",
+    # Three plants 100 km apart: a scale bar in km.
+    "far-apart": "3\n" + HEADER + "1 A 500000 6200000\n5\nC\n"
+    "2 B 600000 6200000\n3\nC\n3 C 550000 6286603\n1\nC\n",
 }
+
+# Three flues of one stack: the centre, summed in single precision, lies half
+# a metre from the point the file writes.
+STACKED = ("3\n" + HEADER + "1 A 575123.45 6223456.7\n12.5\nC\n"
+           "2 B 575123.45 6223456.7\n3.75\nC\n"
+           "3 C 575123.45 6223456.7\n6.2\nC\n")
+
+# One source with three substances, every centre on it.
+ONE_SOURCE = "1\n" + HEADER + "1 A 575123.45 6223456.7\n0.117 0.025 1\nC\n"
 
 
 def png_pixels(data):
@@ -90,6 +107,67 @@ def is_red(picture, x, y):
     return opaque and pixel[0] > 180 and pixel[1] < 90 and pixel[2] < 90
 
 
+def is_cross_red(picture, x, y):
+    """The cross's own red, not the dark red of its label's edges."""
+    _, _, bpp, rows = picture
+    r, g, b = rows[y][bpp * x:bpp * x + 3]
+    return r > 200 and g < 40 and b < 40
+
+
+def is_blue(picture, x, y):
+    """The source circles' fill: blue at 0.55 opacity over white."""
+    _, _, bpp, rows = picture
+    r, g, b = rows[y][bpp * x:bpp * x + 3]
+    return b > 150 and b > r + 40 and r < 200
+
+
+def pixels_where(picture, test, frame):
+    """The pixels within the frame (x, y, width, height) that pass test."""
+    x0, y0, w, h = frame
+    return [(x, y) for y in range(int(y0) + 1, int(y0 + h))
+            for x in range(int(x0) + 1, int(x0 + w)) if test(picture, x, y)]
+
+
+def frame_of(root):
+    rect = next(r for r in root.iter(SVG + "rect") if r.get("class") == "f")
+    return tuple(float(rect.get(k)) for k in ("x", "y", "width", "height"))
+
+
+def within(frame, x, y):
+    x0, y0, w, h = frame
+    return x0 <= x <= x0 + w and y0 <= y <= y0 + h
+
+
+def draw(kildekort, rsvg, work, slug, text):
+    """Runs kildekort and rsvg-convert on the file: its table, the SVG's root
+    and the drawn picture."""
+    (work / (slug + ".kld")).write_text(text, encoding="latin-1")
+    table = subprocess.run([kildekort, "--svg", slug + ".svg", slug + ".kld"],
+                           cwd=work, capture_output=True, check=True).stdout
+    svg_text = (work / (slug + ".svg")).read_text(encoding="utf-8")
+    root = ElementTree.fromstring(svg_text)
+    assert root.tag == SVG + "svg" and root.get("version") == "1.1"
+    for element in root.iter():
+        assert not element.tag.endswith("script"), "a script"
+        assert not any("href" in name for name in element.attrib), "a link"
+    subprocess.run([rsvg, "-o", str(work / (slug + ".png")),
+                    str(work / (slug + ".svg"))], check=True)
+    picture = png_pixels((work / (slug + ".png")).read_bytes())
+    return table.decode(), root, picture
+
+
+def scale_bar(root):
+    """The scale bar's length in pixels and its text."""
+    path = next(p for p in root.iter(SVG + "path") if p.get("class") == "s")
+    words = path.get("d").split()
+    length = float(words[words.index("H") + 1]) - float(words[1])
+    texts = [t.text for t in root.iter(SVG + "text")
+             if t.get("class") is None and t.text
+             and re.fullmatch(r"[0-9.]+ k?m", t.text)]
+    assert len(texts) == 1, texts
+    return length, texts[0]
+
+
 def sources_of(text):
     """(x, y) of every source, from the hand-written records A."""
     lines = text.split("\n")
@@ -102,22 +180,14 @@ def sources_of(text):
 
 
 def check(kildekort, rsvg, work, slug, text):
-    (work / (slug + ".kld")).write_text(text)
-    table = subprocess.run([kildekort, "--svg", slug + ".svg", slug + ".kld"],
-                           cwd=work, capture_output=True, check=True).stdout
-    row = next(line for line in table.decode().split("\n")
-               if line.startswith("   1 "))
+    table, root, picture = draw(kildekort, rsvg, work, slug, text)
+    row = next(line for line in table.split("\n") if line.startswith("   1 "))
     centre = (float(row[32:44]), float(row[47:59]))
-
-    svg_text = (work / (slug + ".svg")).read_text(encoding="utf-8")
-    root = ElementTree.fromstring(svg_text)
-    assert root.tag == SVG + "svg" and root.get("version") == "1.1"
-    for element in root.iter():
-        assert not element.tag.endswith("script"), "a script"
-        assert not any("href" in name for name in element.attrib), "a link"
+    frame = frame_of(root)
     marks = [(float(c.get("cx")), float(c.get("cy")))
              for c in root.iter(SVG + "circle")
-             if c.get("class") in ("p", "n", "z")]
+             if c.get("class") in ("p", "n", "z")
+             and within(frame, float(c.get("cx")), float(c.get("cy")))]
     places = sources_of(text)
     assert len(marks) == len(places), (len(marks), len(places))
 
@@ -130,21 +200,90 @@ def check(kildekort, rsvg, work, slug, text):
     a = min(m[0] for m in marks) - s * min(xs)
     b = max(m[1] for m in marks) + s * min(ys)
 
-    subprocess.run([rsvg, "-o", str(work / (slug + ".png")),
-                    str(work / (slug + ".svg"))], check=True)
-    picture = png_pixels((work / (slug + ".png")).read_bytes())
+    faults = []
+    bar, bar_text = scale_bar(root)
+    number, unit = bar_text.split()
+    metres = float(number) * (1000.0 if unit == "km" else 1.0)
+    if not re.fullmatch(r"[125]0*|0\.0*[125]", number):
+        faults.append(f"the scale bar's length is not round: {bar_text}")
+    if (unit == "km") != (metres >= 1000.0):
+        faults.append(f"the scale bar in the wrong unit: {bar_text}")
+    if abs(bar - metres * s) > 0.2:
+        faults.append(f"the scale bar is {bar} pixels for {bar_text}")
+
     width, height = picture[0], picture[1]
     px = round(a + s * centre[0] - 0.5)
     py = round(b - s * centre[1] - 0.5)
     assert 0 <= px < width and 0 <= py < height, "the centre is off the map"
-    faults = []
     for dx, dy in [(0, 0), (-9, 0), (9, 0), (0, -9), (0, 9)]:
         if not is_red(picture, px + dx, py + dy):
             faults.append(f"not red at {(px + dx, py + dy)}")
     for dx, dy in [(-20, 0), (20, 0), (0, -20), (0, 20), (8, 8), (-8, -8)]:
         if is_red(picture, px + dx, py + dy):
             faults.append(f"red beyond the cross at {(px + dx, py + dy)}")
-    return faults
+    return faults, "cross in place, scale bar " + bar_text
+
+
+def check_stacked(kildekort, rsvg, work):
+    """The cross, within the frame, on the stack's circles."""
+    _, root, picture = draw(kildekort, rsvg, work, "stacked", STACKED)
+    frame = frame_of(root)
+    red = pixels_where(picture, is_cross_red, frame)
+    blue = pixels_where(picture, is_blue, frame)
+    if not red or not blue:
+        return [f"{len(red)} red and {len(blue)} blue pixels"], ""
+    cx = (min(p[0] for p in red) + max(p[0] for p in red)) / 2
+    cy = (min(p[1] for p in red) + max(p[1] for p in red)) / 2
+    bx0, bx1 = min(p[0] for p in blue), max(p[0] for p in blue)
+    by0, by1 = min(p[1] for p in blue), max(p[1] for p in blue)
+    faults = []
+    if not (bx0 < cx < bx1 and by0 < cy < by1):
+        faults.append(f"the cross at {(cx, cy)} is off the circles "
+                      f"{(bx0, by0, bx1, by1)}")
+    if max(bx1 - bx0, by1 - by0) > 40:
+        faults.append("the circles are larger than the largest mark")
+    return faults, "cross on the circles"
+
+
+def check_on_page(kildekort, rsvg, work):
+    """Every mark drawn on the page, the map's within the frame."""
+    _, root, picture = draw(kildekort, rsvg, work, "one-source", ONE_SOURCE)
+    width, height = picture[0], picture[1]
+    frame = frame_of(root)
+    faults = []
+    for c in root.iter(SVG + "circle"):
+        x, y, r = (float(c.get(k)) for k in ("cx", "cy", "r"))
+        if not (r <= x <= width - r and r <= y <= height - r):
+            faults.append(f"a circle off the page at {(x, y)}")
+    for t in root.iter(SVG + "text"):
+        x, y = float(t.get("x")), float(t.get("y"))
+        if not (0 <= x <= width and 0 <= y <= height):
+            faults.append(f"a text off the page at {(x, y)}")
+    red = pixels_where(picture, is_cross_red, frame)
+    blue = pixels_where(picture, is_blue, frame)
+    if not red or not blue:
+        faults.append(f"{len(red)} red and {len(blue)} blue pixels in the frame")
+    return faults, "every mark on the page"
+
+
+def check_generated(kildekort, rsvg, work, sources):
+    """A generated file drawn without error."""
+    generator = pathlib.Path(__file__).resolve().parents[2] / "bench" / "gen_kld.py"
+    name = f"generated-{sources}"
+    subprocess.run([sys.executable, str(generator), "--sources", str(sources),
+                    "--seed", "1", "--out", str(work / (name + ".kld"))],
+                   check=True, capture_output=True)
+    subprocess.run([kildekort, name + ".kld"], cwd=work, check=True,
+                   capture_output=True)
+    root = ElementTree.fromstring((work / (name + ".svg")).read_bytes())
+    subprocess.run([rsvg, "-o", str(work / (name + ".png")),
+                    str(work / (name + ".svg"))], check=True)
+    frame = frame_of(root)
+    marks = [c for c in root.iter(SVG + "circle")
+             if within(frame, float(c.get("cx")), float(c.get("cy")))
+             and c.get("class") in ("p", "n", "z")]
+    faults = [] if len(marks) == sources else [f"{len(marks)} marks drawn"]
+    return faults, "drawn"
 
 
 def main():
@@ -155,10 +294,20 @@ def main():
     kildekort = str(pathlib.Path(options.kildekort).resolve())
     failed = False
     with tempfile.TemporaryDirectory(prefix="pv-kildekort-svg-") as scratch:
-        for slug, text in FILES.items():
-            faults = check(kildekort, options.rsvg, pathlib.Path(scratch), slug,
-                           text)
-            print(f"{slug}: {'; '.join(faults) if faults else 'cross in place'}")
+        work = pathlib.Path(scratch)
+        runs = [(slug, lambda slug=slug, text=text:
+                 check(kildekort, options.rsvg, work, slug, text))
+                for slug, text in FILES.items()]
+        runs += [
+            ("stacked", lambda: check_stacked(kildekort, options.rsvg, work)),
+            ("one-source", lambda: check_on_page(kildekort, options.rsvg, work)),
+        ]
+        runs += [(f"generated {n}", lambda n=n:
+                  check_generated(kildekort, options.rsvg, work, n))
+                 for n in (300, 10000)]
+        for slug, run in runs:
+            faults, fine = run()
+            print(f"{slug}: {'; '.join(faults) if faults else fine}")
             failed = failed or bool(faults)
     return 1 if failed else 0
 

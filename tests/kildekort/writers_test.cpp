@@ -14,8 +14,11 @@
 #include "kildekort/checked_chars.h"
 #include "kildekort/csv.h"
 #include "kildekort/geojson.h"
+#include "kildekort/map_legend.h"
+#include "kildekort/map_occupancy.h"
 #include "kildekort/markup_text.h"
 #include "kildekort/number_text.h"
+#include "kildekort/round_length.h"
 #include "kildekort/svg_map.h"
 #include "kildekort/table.h"
 #include "kildekort/utf8_text.h"
@@ -54,14 +57,16 @@ std::string csv_of(const SourceModel &m) {
   return sink.text();
 }
 
+constexpr const char *utm32 = "ETRS89 / UTM zone 32N (EPSG:25832)";
+
 std::string svg_of(const SourceModel &m, std::size_t substance) {
   TextSink sink;
-  write_svg_map(sink, m, substance_centres(m), substance, "fil.kld");
+  write_svg_map(sink, m, substance_centres(m), substance, "fil.kld", utm32);
   return sink.text();
 }
 
-MapLayout layout_of(const SourceModel &m, std::size_t substance) {
-  return map_layout(m, map_centres(m, substance_centres(m), substance));
+MapView view_of(const SourceModel &m, std::size_t substance) {
+  return map_view_of(m, map_centres(m, substance_centres(m), substance));
 }
 
 std::size_t occurrences(const std::string &text, const std::string &what) {
@@ -106,7 +111,7 @@ std::string svg_with(const SourceModel &m,
                      const std::vector<SubstanceCentre> &centres,
                      std::size_t substance) {
   TextSink sink;
-  write_svg_map(sink, m, centres, substance, "fil.kld");
+  write_svg_map(sink, m, centres, substance, "fil.kld", utm32);
   return sink.text();
 }
 
@@ -408,7 +413,39 @@ TEST(GeoJson, NoInfinityOrNaN) {
   EXPECT_EQ(j.find("nan"), std::string::npos);
 }
 
-TEST(SvgMap, MarksEverySourceByItsEmission) {
+TEST(CheckedChars, AnyNumberInItsForm) {
+  auto text = [](auto value, auto... form) {
+    std::string out = "<";
+    append_chars(out, value, form...);
+    return out;
+  };
+  constexpr double largest = std::numeric_limits<double>::max();
+  constexpr double least = std::numeric_limits<double>::denorm_min();
+  EXPECT_EQ(text(2.25, std::chars_format::fixed, 1), "<2.2");
+  EXPECT_EQ(text(1e32, std::chars_format::fixed),
+            "<100000000000000005366162204393472");
+  EXPECT_EQ(text(-std::numeric_limits<float>::max()), "<-3.4028235e+38");
+  const std::string most = text(-largest, std::chars_format::fixed, 1);
+  EXPECT_EQ(most.size(), 1 + 1 + 309 + 2U);
+  EXPECT_EQ(most.substr(0, 18), "<-1797693134862315");
+  EXPECT_EQ(text(least, std::chars_format::fixed),
+            "<0." + std::string(323, '0') + "5");
+}
+
+// Sources at the places given (as the file writes them), each with
+// substance 1's emission 1.
+SourceModel placed_at(const std::vector<std::pair<double, double>> &places) {
+  SourceModel m;
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    const auto [x, y] = places[i];
+    m.add_source(static_cast<std::int32_t>(i + 1), "K", static_cast<float>(x),
+                 static_cast<float>(y), x, y);
+    m.add_emission(1.0F);
+  }
+  return m;
+}
+
+TEST(SvgMap, MarksEverySourceByItsEmissionAndKeysThem) {
   SourceModel m = two_sources();
   m.add_source(3, "nul", 5.0F, 5.0F);
   m.add_emission(0.0F);
@@ -417,50 +454,196 @@ TEST(SvgMap, MarksEverySourceByItsEmission) {
   m.add_source(5, "ingen", 7.0F, 5.0F);
   m.add_emission(std::nullopt);
   const std::string svg = svg_of(m, 1);
-  EXPECT_EQ(occurrences(svg, "<circle class=\"p\""), 2U);
-  EXPECT_EQ(occurrences(svg, "<circle class=\"z\""), 1U);
-  EXPECT_EQ(occurrences(svg, "<circle class=\"n\""), 1U);
-  EXPECT_EQ(occurrences(svg, "<rect class=\"u\""), 1U);
-  EXPECT_EQ(occurrences(svg, "<path class=\"k\""), 1U);   // the cross
-  EXPECT_EQ(occurrences(svg, "<circle class=\"a\""), 2U); // substances 2, 3
+  // The map's marks, and the key's: circles for 3, 0.5 and 0.1, and one of
+  // each other kind ("3" is also substance 3's mark, over its halo).
+  EXPECT_EQ(occurrences(svg, "<circle class=\"p\""), 2U + 3U);
+  EXPECT_EQ(occurrences(svg, "<circle class=\"z\""), 1U + 1U);
+  EXPECT_EQ(occurrences(svg, "<circle class=\"n\""), 1U + 1U);
+  EXPECT_EQ(occurrences(svg, "<rect class=\"u\""), 1U + 1U);
+  EXPECT_EQ(occurrences(svg, "<path class=\"k\""), 1U + 1U);   // the cross
+  EXPECT_EQ(occurrences(svg, "<circle class=\"a\""), 2U + 1U); // 2 and 3
+  for (const char *key :
+       {">Emission af stof 1:<", ">0.5<", ">0.1<", ">Tyngdepunkt for stof 1<",
+        ">Andre stoffers tyngdepunkter med stoffets nummer<",
+        ">Negativ emission af stof 1<", ">Emissionen 0 af stof 1<",
+        ">Ingen v\xC3\xA6rdi for stof 1<",
+        ">Koordinatsystem: ETRS89 / UTM zone 32N (EPSG:25832)<"}) {
+    EXPECT_EQ(occurrences(svg, key), 1U) << key;
+  }
+  EXPECT_EQ(occurrences(svg, ">3<"), 1U + 2U);
   EXPECT_NE(svg.find("fil.kld \xE2\x80\x93 stof 1"), std::string::npos);
   EXPECT_NE(svg.find("K\xC3\xA6r &quot;2&quot;"), std::string::npos);
   EXPECT_EQ(svg.find("<script"), std::string::npos);
   EXPECT_EQ(svg.find("href"), std::string::npos);
+  EXPECT_EQ(page_faults(svg), std::vector<std::string>{});
 }
 
-TEST(SvgMap, EqualScaleAndTheSourcesInside) {
-  const SourceModel m = two_sources();
-  const MapLayout l = layout_of(m, 1);
-  // 10 m by 20 m: the view is 10 by 20, 36 pixels a metre both ways.
-  EXPECT_DOUBLE_EQ(l.view_width, 10.0);
-  EXPECT_DOUBLE_EQ(l.view_height, 20.0);
-  EXPECT_DOUBLE_EQ(l.scale, 36.0);
-  EXPECT_DOUBLE_EQ(l.pixel_x(0.0) + 360.0, l.pixel_x(10.0));
-  EXPECT_DOUBLE_EQ(l.pixel_y(20.0) + 720.0, l.pixel_y(0.0));
-  EXPECT_GT(l.pixel_x(0.0), 18.0); // a margin for the largest mark
-  EXPECT_LT(l.pixel_x(10.0) + 18.0, l.width);
+// The key shows only what the map has.
+TEST(SvgMap, KeyLeavesOutTheKindsTheMapHasNot) {
+  const struct {
+    std::vector<std::vector<float>> emissions;
+    std::vector<const char *> shown;
+    std::vector<const char *> not_shown;
+  } cases[] = {
+      {{{1}, {2}},
+       {">Emission af stof 1:<", ">Tyngdepunkt for stof 1<"},
+       {"Negativ", "Emissionen 0", "Ingen v\xC3\xA6rdi", "Andre stoffers",
+        "udefineret"}},
+      {{{0}, {0}},
+       {">Emissionen 0 af stof 1<", ">Tyngdepunktet for stof 1 er udefineret<"},
+       {"Emission af stof", "Negativ", "Ingen v\xC3\xA6rdi",
+        ">Tyngdepunkt for stof 1<"}},
+  };
+  for (const auto &c : cases) {
+    const std::string svg =
+        svg_of(sources_at({{0, 0}, {10, 0}}, c.emissions), 1);
+    for (const char *text : c.shown) {
+      EXPECT_EQ(occurrences(svg, text), 1U) << text;
+    }
+    for (const char *text : c.not_shown) {
+      EXPECT_EQ(occurrences(svg, text), 0U) << text;
+    }
+  }
 }
 
-TEST(SvgMap, DegenerateInputGivesASensibleView) {
-  SourceModel one;
-  one.add_source(1, "A", 500.0F, 700.0F);
-  one.add_emission(2.0F);
-  MapLayout l = layout_of(one, 1);
-  EXPECT_DOUBLE_EQ(l.view_width, 100.0);
-  EXPECT_DOUBLE_EQ(l.pixel_x(500.0), l.width / 2.0);
+TEST(SvgMap, KeyValuesAreTheLargestAndRoundOnesBelowIt) {
+  const struct {
+    float largest;
+    std::vector<std::string> texts;
+  } cases[] = {
+      {12.5F, {"12.5", "2", "0.5"}},
+      {10.0F, {"10", "2", "0.2"}},
+      {0.003F, {"0.003", "0.0005", "0.0001"}},
+      {0.0F, {}},
+  };
+  for (const auto &c : cases) {
+    std::vector<std::string> texts;
+    for (const KeyValue &v : key_values(c.largest)) {
+      texts.push_back(v.text);
+    }
+    EXPECT_EQ(texts, c.texts) << c.largest;
+  }
+}
 
-  SourceModel line; // all on one north-south line
-  line.add_source(1, "A", 0.0F, 0.0F);
-  line.add_source(2, "B", 0.0F, 1000.0F);
-  l = layout_of(line, 1);
-  EXPECT_DOUBLE_EQ(l.view_width, 500.0);
-  EXPECT_DOUBLE_EQ(l.view_height, 1000.0);
+TEST(RoundLength, LargestRoundLengthInMetresThenKilometres) {
+  const struct {
+    double length;
+    const char *text;
+  } cases[] = {
+      {7.3, "5 m"},     {0.25, "0.2 m"},    {999.0, "500 m"},
+      {1000.0, "1 km"}, {27000.0, "20 km"}, {1e5, "100 km"},
+  };
+  for (const auto &c : cases) {
+    EXPECT_EQ(ground_text(round_length(c.length)), c.text) << c.length;
+  }
+}
 
-  SourceModel none;
-  l = layout_of(none, 1);
-  EXPECT_TRUE(std::isfinite(l.scale));
-  EXPECT_NE(svg_of(none, 1).find("udefineret"), std::string::npos);
+// The view holds every source with frame_margin pixels to spare, and at
+// least 100 m each way.
+TEST(SvgMap, ViewHoldsTheSourcesWithAMarginAndAtLeast100Metres) {
+  using Places = std::vector<std::pair<double, double>>;
+  const struct {
+    Places sources;
+    double held_width;
+    double held_height;
+  } cases[] = {
+      {{{0, 0}, {10, 20}}, 100, 100},
+      {{{0, 0}, {0, 1000}}, 500, 1000},
+      {{{575123.45, 6223456.7}}, 100, 100},
+      {{{500000, 6200000}, {600000, 6200000}, {550000, 6286603}},
+       100000,
+       86603},
+  };
+  for (const auto &c : cases) {
+    const SourceModel m = placed_at(c.sources);
+    const MapView v = view_of(m, 1);
+    const double longer = std::max(c.held_width, c.held_height);
+    EXPECT_DOUBLE_EQ(v.scale, (frame_side - 2.0 * frame_margin) / longer);
+    EXPECT_DOUBLE_EQ(v.width, c.held_width + 2.0 * frame_margin / v.scale);
+    EXPECT_DOUBLE_EQ(v.height, c.held_height + 2.0 * frame_margin / v.scale);
+    for (const auto &[x, y] : c.sources) {
+      EXPECT_GE(v.pixel_x(x) - v.left, frame_margin - 1e-6) << x;
+      EXPECT_GE(v.left + v.frame_width() - v.pixel_x(x), frame_margin - 1e-6);
+      EXPECT_GE(v.pixel_y(y) - v.top, frame_margin - 1e-6) << y;
+      EXPECT_GE(v.top + v.frame_height() - v.pixel_y(y), frame_margin - 1e-6);
+    }
+  }
+}
+
+// Three flues of one stack: the centre, summed in single precision, lies
+// half a metre off the point the file writes, a few pixels on the map.
+TEST(SvgMap, StackedSourcesHaveTheCrossOnTheirCircles) {
+  SourceModel m;
+  for (const float q : {12.5F, 3.75F, 6.2F}) {
+    m.add_source(1, "A", 575123.45F, 6223456.7F, 575123.45, 6223456.7);
+    m.add_emission(q);
+  }
+  const MapView v = view_of(m, 1);
+  const SubstanceCentre c = substance_centres(m)[0];
+  const double off = std::hypot(v.pixel_x(c.x) - v.pixel_x(575123.45),
+                                v.pixel_y(c.y) - v.pixel_y(6223456.7));
+  EXPECT_GT(off, 1.0);
+  EXPECT_LT(off, 5.0);
+  EXPECT_NE(svg_of(m, 1).find(">20 m</text>"), std::string::npos);
+}
+
+// Substance 2's mark on the cross and 4's on 3's are listed; 3's is drawn.
+TEST(SvgMap, CrowdedCentreMarksAreListedInstead) {
+  const SourceModel m = sources_at({{0, 0}, {40, 0}}, {{1}, {1}});
+  const std::vector<SubstanceCentre> centres =
+      centres_at({{0, 0}, {0, 1}, {40, 0}, {40.5F, 0}});
+  MapCentres mc = map_centres(m, centres, 1);
+  leave_out_crowded_marks(mc, map_view_of(m, mc));
+  EXPECT_EQ(listed_lines(mc),
+            (std::vector<std::string>{
+                "Tyngdepunkt for stof 2 ligger for t\xC3\xA6t p\xC3\xA5 et "
+                "andet: x 0  y 1",
+                "Tyngdepunkt for stof 4 ligger for t\xC3\xA6t p\xC3\xA5 et "
+                "andet: x 40.5  y 0"}));
+  const std::string svg = svg_with(m, centres, 1);
+  EXPECT_EQ(occurrences(svg, "<circle class=\"a\""), 1U + 1U); // 3, the key
+  EXPECT_EQ(page_faults(svg), std::vector<std::string>{});
+}
+
+TEST(SvgMap, TicksAtRoundCoordinatesInKilometresFrom2Km) {
+  using Places = std::vector<std::pair<double, double>>;
+  const struct {
+    Places sources;
+    std::vector<const char *> ticks;
+    const char *unit;
+  } cases[] = {
+      {{{575000, 6223000}, {576000, 6224000}},
+       {">575200 m<", ">6223400 m<"},
+       " m<"},
+      {{{575000, 6223000}, {578000, 6226000}},
+       {">576.0 km<", ">6224.5 km<"},
+       " km<"},
+      {{{500000, 6200000}, {600000, 6290000}},
+       {">550 km<", ">6250 km<"},
+       " km<"},
+  };
+  for (const auto &c : cases) {
+    const std::string svg = svg_of(placed_at(c.sources), 1);
+    for (const char *tick : c.ticks) {
+      EXPECT_EQ(occurrences(svg, tick), 1U) << tick;
+    }
+    // Every tick label in the unit.
+    std::size_t labels = 0;
+    for (std::size_t at = svg.find("<text class=\"tk\"");
+         at != std::string::npos; at = svg.find("<text class=\"tk\"", at + 1)) {
+      const std::size_t end = svg.find("</text>", at);
+      EXPECT_NE(svg.substr(at, end - at + 1).find(c.unit), std::string::npos);
+      ++labels;
+    }
+    EXPECT_GE(labels, 6U);
+    EXPECT_EQ(page_faults(svg), std::vector<std::string>{});
+  }
+}
+
+TEST(SvgMap, CoordinateSystemByItsNameAndCode) {
+  EXPECT_EQ(map_coordinate_system(25832), utm32);
+  EXPECT_EQ(map_coordinate_system(32633), "WGS 84 / UTM zone 33N (EPSG:32633)");
+  EXPECT_EQ(map_coordinate_system(4093), "EPSG:4093");
 }
 
 TEST(SvgMap, NamesThatWouldOverprintAreLeftOut) {
@@ -473,8 +656,51 @@ TEST(SvgMap, NamesThatWouldOverprintAreLeftOut) {
   m.add_source(99, "FJERN", 1000.0F, 1000.0F);
   m.add_emission(50.0F);
   const std::string svg = svg_of(m, 1);
-  EXPECT_EQ(occurrences(svg, ">SAMME<"), 1U);
-  EXPECT_EQ(occurrences(svg, ">FJERN<"), 1U);
+  // Each over its halo.
+  EXPECT_EQ(occurrences(svg, ">SAMME<"), 2U);
+  EXPECT_EQ(occurrences(svg, ">FJERN<"), 2U);
+}
+
+// A name beside a stack of 100 000 equal marks: placed once, at the cost of
+// one kept box, not of one for every mark.
+TEST(SvgMap, NameBesideAStackOfEqualMarks) {
+  SourceModel m;
+  for (int i = 0; i < 100000; ++i) {
+    m.add_source(i, "STAK", 500.0F, 700.0F);
+    m.add_emission(1.0F);
+  }
+  EXPECT_EQ(occurrences(svg_of(m, 1), ">STAK<"), 2U);
+}
+
+TEST(Occupied, KeepsABoxHeldByAnotherOnceAndACrowdedCellFull) {
+  Occupied stack(720.0, 720.0);
+  for (int i = 0; i < 100000; ++i) {
+    stack.take({100, 100, 110, 110});
+    stack.take({102, 102, 108, 108}); // within the first
+  }
+  EXPECT_EQ(stack.kept_at(105, 105), 1U);
+  const struct {
+    Box box;
+    bool free;
+  } beside[] = {
+      {{110, 100, 130, 110}, true},  // touching
+      {{109, 100, 130, 110}, false}, // one pixel over
+      {{80, 111, 140, 120}, true},   // below
+  };
+  for (const auto &b : beside) {
+    EXPECT_EQ(stack.free(b.box), b.free) << b.box.x0 << " " << b.box.y0;
+  }
+
+  Occupied crowded(720.0, 720.0);
+  for (std::int16_t i = 0; i < 1000; ++i) {
+    const auto x = static_cast<std::int16_t>(i % 20);
+    const auto y = static_cast<std::int16_t>(i / 50);
+    crowded.take({x, y, static_cast<std::int16_t>(x + 1),
+                  static_cast<std::int16_t>(y + 1)});
+  }
+  EXPECT_EQ(crowded.kept_at(0, 0), 0U); // full, keeping none
+  EXPECT_FALSE(crowded.free({22, 22, 23, 23}));
+  EXPECT_TRUE(crowded.free({30, 30, 40, 40})); // the next cell
 }
 
 TEST(SvgMap, HandsOnTheTextInChunks) {
@@ -493,7 +719,7 @@ TEST(SvgMap, HandsOnTheTextInChunks) {
     all += chunk;
     return true;
   }};
-  write_svg_map(sink, m, substance_centres(m), 1, "fil.kld");
+  write_svg_map(sink, m, substance_centres(m), 1, "fil.kld", utm32);
   EXPECT_TRUE(sink.finish());
   EXPECT_GT(chunks, 2U);
   EXPECT_LT(largest, 2 * TextSink::chunk_bytes);
@@ -504,25 +730,6 @@ TEST(SvgMap, HandsOnTheTextInChunks) {
       << "first difference at byte " << (differ.first - all.begin()) << ": "
       << whole.substr(static_cast<std::size_t>(differ.second - whole.begin()),
                       40);
-}
-
-TEST(CheckedChars, AnyNumberInItsForm) {
-  auto text = [](auto value, auto... form) {
-    std::string out = "<";
-    append_chars(out, value, form...);
-    return out;
-  };
-  constexpr double largest = std::numeric_limits<double>::max();
-  constexpr double least = std::numeric_limits<double>::denorm_min();
-  EXPECT_EQ(text(2.25, std::chars_format::fixed, 1), "<2.2");
-  EXPECT_EQ(text(1e32, std::chars_format::fixed),
-            "<100000000000000005366162204393472");
-  EXPECT_EQ(text(-std::numeric_limits<float>::max()), "<-3.4028235e+38");
-  const std::string most = text(-largest, std::chars_format::fixed, 1);
-  EXPECT_EQ(most.size(), 1 + 1 + 309 + 2U);
-  EXPECT_EQ(most.substr(0, 18), "<-1797693134862315");
-  EXPECT_EQ(text(least, std::chars_format::fixed),
-            "<0." + std::string(323, '0') + "5");
 }
 
 // Substance 1's centre on the first source; substance 2's where the case
@@ -555,21 +762,21 @@ TEST(SvgMap, CentresNearTheSourcesAreDrawnAndTheViewHoldsThem) {
       const MapCentres mc = map_centres(m, centres, substance);
       EXPECT_EQ(mc.drawn.size(), c.drawn ? 2U : 1U) << where;
       EXPECT_EQ(mc.listed.size(), c.drawn ? 0U : 1U) << where;
-      const MapLayout l = map_layout(m, mc);
+      const MapView v = map_view_of(m, mc);
       if (c.drawn) {
-        const double px = l.pixel_x(c.centre.first);
-        const double py = l.pixel_y(c.centre.second);
-        EXPECT_GE(px, l.left - 1e-9) << where;
-        EXPECT_LE(px, l.left + l.view_width * l.scale + 1e-9) << where;
-        EXPECT_GE(py, l.top - 1e-9) << where;
-        EXPECT_LE(py, l.top + l.view_height * l.scale + 1e-9) << where;
+        const double px = v.pixel_x(c.centre.first);
+        const double py = v.pixel_y(c.centre.second);
+        EXPECT_GE(px, v.left + frame_margin - 1e-6) << where;
+        EXPECT_LE(px, v.left + v.frame_width() - frame_margin + 1e-6) << where;
+        EXPECT_GE(py, v.top + frame_margin - 1e-6) << where;
+        EXPECT_LE(py, v.top + v.frame_height() - frame_margin + 1e-6) << where;
       }
       const std::string svg = svg_with(m, centres, substance);
       EXPECT_EQ(occurrences(svg, "<circle class=\"a\""),
-                substance == 1 && !c.drawn ? 0U : 1U)
+                substance == 1 && !c.drawn ? 0U : 2U)
           << where;
       EXPECT_EQ(occurrences(svg, "<path class=\"k\""),
-                substance == 2 && !c.drawn ? 0U : 1U)
+                substance == 2 && !c.drawn ? 0U : 2U)
           << where;
       EXPECT_EQ(occurrences(svg, "Tyngdepunkt for stof 2 ligger uden for "
                                  "kortet: x "),
@@ -587,8 +794,8 @@ TEST(SvgMap, AtMostTenCentresListedThenTheNumberOfTheRest) {
     std::string last;
   } cases[] = {
       {10, "Tyngdepunkt for stof 11 ligger uden for kortet: x 1e+37  y 9"},
-      {11, "Yderligere 1 tyngdepunkt ligger uden for kortet"},
-      {13, "Yderligere 3 tyngdepunkter ligger uden for kortet"},
+      {11, "Yderligere 1 tyngdepunkt er ikke tegnet"},
+      {13, "Yderligere 3 tyngdepunkter er ikke tegnet"},
   };
   for (const auto &c : cases) {
     std::vector<std::pair<float, float>> places{{0, 0}};
@@ -597,14 +804,16 @@ TEST(SvgMap, AtMostTenCentresListedThenTheNumberOfTheRest) {
     }
     const std::vector<SubstanceCentre> centres = centres_at(places);
     const std::vector<std::string> lines =
-        off_map_lines(map_centres(m, centres, 1));
+        listed_lines(map_centres(m, centres, 1));
     ASSERT_EQ(lines.size(), std::min<std::size_t>(c.far, 11)) << c.far;
     EXPECT_EQ(lines[0],
               "Tyngdepunkt for stof 2 ligger uden for kortet: x 1e+37  y 0");
     EXPECT_EQ(lines.back(), c.last);
     const std::string svg = svg_with(m, centres, 1);
     EXPECT_EQ(occurrences(svg, "<circle class=\"a\""), 0U);
-    EXPECT_EQ(occurrences(svg, " ligger uden for kortet"), lines.size());
+    EXPECT_EQ(occurrences(svg, ">Tyngdepunkt for stof "),
+              std::min<std::size_t>(c.far, 10) + 1) // and the cross's key
+        << c.far;
     EXPECT_NE(svg.find(">" + c.last + "</text>"), std::string::npos);
     EXPECT_EQ(page_faults(svg), std::vector<std::string>{}) << c.far;
   }
@@ -620,6 +829,7 @@ TEST(SvgMap, ExtremeCentresAndExtentsStayOnThePage) {
   const SourceModel widest =
       sources_at({{-most, -most}, {most, most}}, {{1}, {1}});
   const SourceModel least = sources_at({{0, 0}, {1e-44F, 0}}, {{1}, {1}});
+  const SourceModel far_point = sources_at({{3e38F, -3e38F}}, {{1}});
   const SourceModel tall = sources_at({{0, 0}, {0, 1000}}, {{1}, {1}});
   const struct {
     const char *what;
@@ -628,14 +838,15 @@ TEST(SvgMap, ExtremeCentresAndExtentsStayOnThePage) {
     std::string scale;
   } cases[] = {
       // Substance 2 sums to 1E-37 and x q to 1: its centre near x = 1E37.
-      {"cancelling", cancelling, substance_centres(cancelling), "0.2"},
+      {"cancelling", cancelling, substance_centres(cancelling), "20 m"},
       {"4E32 m wide", wide, substance_centres(wide),
-       "1" + std::string(32, '0')},
-      {"widest", widest, substance_centres(widest), "1" + std::string(38, '0')},
-      {"least", least, substance_centres(least),
-       "0." + std::string(44, '0') + "2"},
+       "1" + std::string(29, '0') + " km"},
+      {"widest", widest, substance_centres(widest),
+       "1" + std::string(35, '0') + " km"},
+      {"least", least, substance_centres(least), "20 m"},
+      {"one point at 3E38", far_point, substance_centres(far_point), "20 m"},
       {"tall, a far centre's long line", tall,
-       centres_at({{0, 0}, {-most, -most}}), "100"},
+       centres_at({{0, 0}, {-most, -most}}), "100 m"},
   };
   for (const auto &c : cases) {
     for (std::size_t substance = 1; substance <= c.centres.size();
@@ -643,10 +854,9 @@ TEST(SvgMap, ExtremeCentresAndExtentsStayOnThePage) {
       const std::string svg = svg_with(c.model, c.centres, substance);
       EXPECT_EQ(page_faults(svg), std::vector<std::string>{})
           << c.what << ", substance " << substance;
-      EXPECT_NE(svg.find(">" + c.scale + " m</text>"), std::string::npos)
+      EXPECT_NE(svg.find(">" + c.scale + "</text>"), std::string::npos)
           << c.what;
     }
   }
 }
-
 } // namespace

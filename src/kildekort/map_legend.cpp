@@ -1,0 +1,177 @@
+// The map's scale bar, north arrow, coordinate system and key.
+#include "kildekort/map_legend.h"
+
+#include <algorithm>
+#include <string>
+
+#include "kildekort/map_symbols.h"
+#include "kildekort/markup_text.h"
+#include "kildekort/number_text.h"
+#include "kildekort/round_length.h"
+
+namespace kildekort {
+namespace {
+
+constexpr double line_height = 18.0; // of a line of the key
+constexpr double list_height = 16.0; // of a listed centre's line
+constexpr double symbol_room = 34.0; // pixels from a symbol to its text
+
+// A line of the key: its symbol's middle at (x + 14, middle), its text
+// after it.
+void append_key_text(Drawn &d, const std::string &text, double x, double middle,
+                     std::string_view cls) {
+  append_text(d.svg, text, x + symbol_room, middle + 4.0, Anchor::start, cls);
+  d.width = std::max(d.width, symbol_room + text_width(text, Font::bold));
+}
+
+} // namespace
+
+Drawn scale_and_north_arrow(const MapView &view, double x, double y) {
+  Drawn d;
+  const RoundLength length = round_length(view.width / 4.0);
+  const double bar = length.value() * view.scale;
+  const double bar_y = y + 24.0;
+  std::string &out = d.svg;
+  out += "<path class=\"s\" d=\"M ";
+  append_pixels(out, x);
+  out += ' ';
+  append_pixels(out, bar_y - 6.0);
+  out += " V ";
+  append_pixels(out, bar_y);
+  out += " H ";
+  append_pixels(out, x + bar);
+  out += " V ";
+  append_pixels(out, bar_y - 6.0);
+  out += "\"/>\n<text";
+  append_attribute(out, "x", x + bar + 8.0);
+  append_attribute(out, "y", bar_y + 1.0);
+  const std::string text = ground_text(length);
+  out += '>' + text + "</text>\n";
+  // The arrow, north up, after the bar's text.
+  const double ax = x + bar + 8.0 + text_width(text, Font::plain) + 30.0;
+  out += "<path d=\"M ";
+  append_pixels(out, ax);
+  out += ' ';
+  append_pixels(out, y);
+  out += " L ";
+  append_pixels(out, ax + 7.0);
+  out += ' ';
+  append_pixels(out, y + 20.0);
+  out += " L ";
+  append_pixels(out, ax);
+  out += ' ';
+  append_pixels(out, y + 15.0);
+  out += " L ";
+  append_pixels(out, ax - 7.0);
+  out += ' ';
+  append_pixels(out, y + 20.0);
+  out += " Z\" fill=\"#222222\"/>\n<text text-anchor=\"middle\"";
+  append_attribute(out, "x", ax);
+  append_attribute(out, "y", y + 32.0);
+  out += ">N</text>\n";
+  d.width = ax + 8.0 - x;
+  d.height = 36.0;
+  return d;
+}
+
+Drawn coordinate_system_line(std::string_view name, double x, double y) {
+  Drawn d;
+  std::string text = "Koordinatsystem: ";
+  append_xml_text(text, name);
+  append_text(d.svg, text, x, y + 13.0, Anchor::start, "");
+  d.width = text_width(text, Font::plain);
+  d.height = line_height;
+  return d;
+}
+
+std::vector<KeyValue> key_values(float largest) {
+  std::vector<KeyValue> values;
+  if (!(largest > 0.0F)) {
+    return values;
+  }
+  std::string text;
+  append_shortest(text, largest);
+  values.push_back({largest, text});
+  for (const double part : {4.0, 25.0}) {
+    const RoundLength r = round_length(static_cast<double>(largest) / part);
+    if (r.value() > 0.0 && r.value() < values.back().value) {
+      values.push_back({r.value(), r.text()});
+    }
+  }
+  return values;
+}
+
+Drawn legend(const LegendContent &c, const MapCentres &centres, double x,
+             double y) {
+  Drawn d;
+  std::string &out = d.svg;
+  const std::string k = std::to_string(c.substance);
+  double at = y; // the top of the next line
+  if (c.kinds[static_cast<int>(MarkKind::positive)]) {
+    const double middle = at + largest_radius + 4.0;
+    const std::string what = "Emission af stof " + k + ":";
+    append_text(out, what, x, middle + 4.0, Anchor::start, "");
+    double cx = x + text_width(what, Font::plain) + 10.0;
+    for (const KeyValue &v : key_values(c.largest)) {
+      const double r = mark_radius(static_cast<float>(v.value), c.largest);
+      append_source_mark(out, MarkKind::positive, cx + r, middle, r);
+      append_text(out, v.text, cx + 2.0 * r + 5.0, middle + 4.0, Anchor::start,
+                  "");
+      cx += 2.0 * r + 5.0 + text_width(v.text, Font::plain) + 14.0;
+    }
+    d.width = std::max(d.width, cx - x);
+    at += 2.0 * largest_radius + 8.0;
+  }
+  if (c.cross) {
+    const double middle = at + cross_arm + 2.0;
+    append_cross(out, x + 14.0, middle);
+    append_key_text(d, "Tyngdepunkt for stof " + k, x, middle, "kt");
+    at += 2.0 * cross_arm + 4.0;
+  }
+  if (c.undefined) {
+    const std::string text = "Tyngdepunktet for stof " + k + " er udefineret";
+    append_text(out, text, x, at + line_height / 2.0 + 4.0, Anchor::start,
+                "kt");
+    d.width = std::max(d.width, text_width(text, Font::bold));
+    at += line_height;
+  }
+  if (c.centre_marks) {
+    const double middle = at + line_height / 2.0 + 4.0;
+    append_centre_mark(out, 2, x + 10.0, middle);
+    append_key_text(d, "Andre stoffers tyngdepunkter med stoffets nummer", x,
+                    middle, "at");
+    at += line_height + 4.0;
+  }
+  const struct {
+    MarkKind kind;
+    std::string text;
+  } marks[] = {
+      {MarkKind::negative, "Negativ emission af stof " + k},
+      {MarkKind::zero, "Emissionen 0 af stof " + k},
+      {MarkKind::missing, "Ingen v\xC3\xA6rdi for stof " + k},
+  };
+  for (const auto &m : marks) {
+    if (c.kinds[static_cast<int>(m.kind)]) {
+      const double middle = at + line_height / 2.0;
+      const double r = m.kind == MarkKind::negative ? 6.0 : 3.0;
+      append_source_mark(out, m.kind, x + 14.0, middle, r);
+      append_key_text(d, m.text, x, middle, "");
+      at += line_height;
+    }
+  }
+  const std::vector<std::string> lines = listed_lines(centres);
+  at += lines.empty() ? 0.0 : 6.0; // a gap above the list
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const bool centre = i < most_listed;
+    const bool chosen =
+        centre && centres.listed[i].centre.substance == c.substance;
+    at += list_height;
+    append_text(out, lines[i], x, at - 4.0, Anchor::start,
+                centre ? (chosen ? "kt" : "at") : "");
+    d.width = std::max(d.width, text_width(lines[i], Font::bold));
+  }
+  d.height = at - y;
+  return d;
+}
+
+} // namespace kildekort
