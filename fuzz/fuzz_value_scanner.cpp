@@ -134,7 +134,7 @@ void check_number(rio::FreeRead &read, rio::ItemKind kind,
     want = r.bits;
   }
   std::uint32_t got = 0;
-  rio::ReadFault got_fault;
+  rio::ReadFault got_fault{};
   if (kind == rio::ItemKind::integer) {
     const rio::IntegerConversion c = rio::integer_value(s);
     got = static_cast<std::uint32_t>(c.value);

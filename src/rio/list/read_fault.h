@@ -39,14 +39,17 @@ enum class ReadFaultKind : unsigned char {
 //   "0*5" (real)   -> count_not_positive at 0, counted, count at 0, star at 1
 //   "a*5" (real)   -> invalid_character 'a' at 0, in_count, counted
 //   "2**5" (real)  -> leading_star at 2, counted, count at 0, star at 1
+// Subtle: no member has an initialiser, so that a statement's scan state
+// holds one without clearing it at every statement; ReadFault{} is the fault
+// of kind none.
 struct ReadFault {
-  ReadFaultKind kind{ReadFaultKind::none};
-  char character{0};    // invalid_character: the character
-  bool in_count{false}; // the fault is in the text of a repeat count
-  bool counted{false};  // a repeat count is at fault or stands just before
-  std::uint64_t at{0};  // where the fault stands (see ReadFaultKind)
-  std::uint64_t count_column{0}; // counted: the count's first byte
-  std::uint64_t star_column{0};  // counted: the count's asterisk
+  ReadFaultKind kind;
+  char character;   // invalid_character: the character
+  bool in_count;    // the fault is in the text of a repeat count
+  bool counted;     // a repeat count is at fault or stands just before
+  std::uint64_t at; // where the fault stands (see ReadFaultKind)
+  std::uint64_t count_column; // counted: the count's first byte
+  std::uint64_t star_column;  // counted: the count's asterisk
 };
 
 } // namespace rio

@@ -14,7 +14,7 @@ namespace {
 // from its start (perhaps beyond the kept front of a joined value).
 ReadFault invalid_character(const ScannedValue &value, std::uint64_t index,
                             char character) {
-  ReadFault fault;
+  ReadFault fault{};
   fault.kind = ReadFaultKind::invalid_character;
   fault.character = character;
   fault.at = value.column + index;
@@ -22,7 +22,7 @@ ReadFault invalid_character(const ScannedValue &value, std::uint64_t index,
 }
 
 ReadFault out_of_range(const ScannedValue &value, ReadFaultKind kind) {
-  ReadFault fault;
+  ReadFault fault{};
   fault.kind = kind;
   fault.at = value.column;
   return fault;

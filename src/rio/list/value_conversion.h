@@ -12,12 +12,12 @@ namespace rio {
 
 struct IntegerConversion {
   std::int32_t value{0};
-  ReadFault fault; // kind none when the value converted
+  ReadFault fault{}; // kind none when the value converted
 };
 
 struct RealConversion {
   std::uint32_t bits{0};
-  ReadFault fault; // kind none when the value converted
+  ReadFault fault{}; // kind none when the value converted
 };
 
 // integer_value and real_bits for a value that is not in its plain

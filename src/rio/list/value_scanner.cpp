@@ -207,7 +207,7 @@ ScannedValue value_at_cursor(ValueScan &scan, ItemKind kind,
 // A count that is no positive integer is a fault, of the count's text.
 ScannedValue after_count(ValueScan &scan, ItemKind kind,
                          const ScannedValue &count) {
-  ReadFault counted;
+  ReadFault counted{};
   counted.counted = true;
   counted.count_column = count.column;
   counted.star_column = scan.record_offset + scan.cursor - 1;

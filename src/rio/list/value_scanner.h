@@ -53,7 +53,11 @@ struct ValueScan : Statement {
   // when the word reaches it, and no bit after it is set. no_window when
   // the piece has no word classified.
   std::size_t window_start{no_window};
-  WordClasses window{0, 0};
+  // Subtle: window and fault have no initialiser, so that a statement's
+  // start does not clear them (a block store at every statement): window is
+  // read only where window_start covers the cursor, fault only after a scan
+  // or a take has set it and given a fault.
+  WordClasses window;
   // What is wrong with the value a scan or a take gave as a fault.
   ReadFault fault;
 };

@@ -19,8 +19,10 @@ struct FreeRead : ValueScan {
   // What the last value was for the items it is handed on to: a null value,
   // a number, or a character value (delimited, or taken by a character item).
   enum class Last { null, numeric, character } last{Last::null};
-  ValueKind kept_kind{ValueKind::null}; // the handed-on value's kind
-  std::uint64_t kept_column{0};         // and its first byte's column
+  // The handed-on value's kind and its first byte's column, set with
+  // repeat_left (so no initialiser).
+  ValueKind kept_kind;
+  std::uint64_t kept_column;
   bool slash_seen{false};  // a slash has ended the taking of values
   bool found_value{false}; // a value, null value or slash has been found
 };
