@@ -100,10 +100,10 @@ void require(const output_checks::Fault &fault, std::string_view what,
 
 void check_map(const SourceModel &model,
                const std::vector<SubstanceCentre> &centres,
-               std::size_t substance) {
+               std::size_t substance, unsigned epsg) {
   TextSink sink;
   write_svg_map(sink, model, centres, substance, pv_mock::source_name,
-                map_coordinate_system(25832));
+                map_coordinate_system(epsg));
   require(output_checks::xml_fault(sink.text()), "map", sink.text());
 }
 
@@ -126,14 +126,19 @@ void run_kildekort(std::string_view file) {
       warnings.text();
   require(output_checks::utf8_fault(table), "table", table);
 
-  check_map(model, centres, 1);
+  // A north and a south zone of either datum, picked by the first byte.
+  constexpr unsigned systems[] = {25832, 32633, 32733, 25828, 32601, 32760};
+  const unsigned code =
+      systems[static_cast<unsigned char>(file.empty() ? 0 : file.front()) %
+              std::size(systems)];
+  check_map(model, centres, 1, code);
   const std::size_t substances =
       std::max<std::size_t>(model.substance_count(), 1);
   const std::size_t second =
       1 +
       static_cast<unsigned char>(file.empty() ? 0 : file.back()) % substances;
   if (second != 1) {
-    check_map(model, centres, second);
+    check_map(model, centres, second, code);
   }
   // Subtle: the GeoJSON and the CSV grow with sources times substances (a
   // 64 KB file of repeat counts asks for millions of cells, tens of
@@ -145,11 +150,6 @@ void run_kildekort(std::string_view file) {
     return;
   }
   {
-    // A north and a south zone of either datum, picked by the first byte.
-    constexpr unsigned systems[] = {25832, 32633, 32733, 25828, 32601, 32760};
-    const unsigned code =
-        systems[static_cast<unsigned char>(file.empty() ? 0 : file.front()) %
-                std::size(systems)];
     TextSink sink;
     write_geojson(sink, model, centres, "punkter",
                   *find_coordinate_system(code));

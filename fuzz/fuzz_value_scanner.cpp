@@ -18,6 +18,7 @@
 #include "diag/diagnostic.h"
 #include "plain_real_reference.h"
 #include "rio/list/free_input.h"
+#include "rio/list/read_diagnostics.h"
 #include "rio/list/value_conversion.h"
 #include "rio/list/value_scanner.h"
 #include "rio/unit/unit.h"
@@ -133,13 +134,24 @@ void check_number(rio::FreeRead &read, rio::ItemKind kind,
     want = r.bits;
   }
   std::uint32_t got = 0;
-  try {
-    got = kind == rio::ItemKind::integer
-              ? static_cast<std::uint32_t>(rio::integer_value(read, s))
-              : rio::real_bits(read, s);
-  } catch (const Raised &raised) {
-    check_raised(raised, fault, fault_character);
-    throw;
+  rio::ReadFault got_fault{};
+  if (kind == rio::ItemKind::integer) {
+    const rio::IntegerConversion c = rio::integer_value(s);
+    got = static_cast<std::uint32_t>(c.value);
+    got_fault = c.fault;
+  } else {
+    const rio::RealConversion c = rio::real_bits(s);
+    got = c.bits;
+    got_fault = c.fault;
+  }
+  if (got_fault.kind != rio::ReadFaultKind::none) {
+    // The fault raises the centroid program's diagnostic.
+    try {
+      rio::raise_read_fault(read, s, got_fault);
+    } catch (const Raised &raised) {
+      check_raised(raised, fault, fault_character);
+      throw;
+    }
   }
   check(fault == pv_model::Fault::none);
   check(got == want);
@@ -166,10 +178,19 @@ void compare(std::string_view kinds, std::string_view file) {
     const pv_model::Value m = model.next(model_kind(kind));
     rio::ScannedValue s;
     try {
+      // The end of the file within a delimited value is raised.
       s = rio::scan_value(read, kind);
     } catch (const Raised &raised) {
       check_raised(raised, m.fault, m.fault_character);
       return;
+    }
+    if (s.kind == rio::ValueKind::fault) {
+      try {
+        rio::raise_read_fault(read, s, *s.fault);
+      } catch (const Raised &raised) {
+        check_raised(raised, m.fault, m.fault_character);
+        return;
+      }
     }
     check(m.fault == pv_model::Fault::none);
     check_same_value(s, m);

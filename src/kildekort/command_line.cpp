@@ -22,7 +22,7 @@ std::optional<unsigned long long> positive_number(const std::string &text,
   return value;
 }
 
-bool is_separator(char c) { return c == '/' || c == '\\'; }
+bool is_directory_separator(char c) { return c == '/' || c == '\\'; }
 
 // Gives the option that takes a value its value; the reason when the value
 // is wrong, else empty.
@@ -59,7 +59,7 @@ std::string set_option(Options &o, const std::string &name,
 
 std::string last_name_part(const std::string &path) {
   std::size_t start = path.size();
-  while (start > 0 && !is_separator(path[start - 1])) {
+  while (start > 0 && !is_directory_separator(path[start - 1])) {
     --start;
   }
   return path.substr(start);

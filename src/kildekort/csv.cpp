@@ -4,7 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "kildekort/text_forms.h"
+#include "kildekort/number_text.h"
+#include "kildekort/utf8_text.h"
 
 namespace kildekort {
 namespace {

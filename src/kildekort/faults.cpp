@@ -5,7 +5,7 @@
 #include <string>
 
 #include "diag/diagnostic.h"
-#include "kildekort/text_forms.h"
+#include "kildekort/standard_output.h"
 #include "sys/console.h"
 #include "sys/error_text.h"
 #include "sys/own_console.h"
@@ -58,17 +58,6 @@ std::string end_of_file_reason() {
   return "filen slutter for tidligt";
 }
 
-// The first text insert of a message, decoded and marked: the scanner's
-// inserts quote the data file.
-FaultText text_insert(std::initializer_list<diag::Insert> inserts) {
-  for (const diag::Insert &insert : inserts) {
-    if (insert.kind == diag::Insert::Kind::text) {
-      return FaultText::from_file(utf8_of(insert.text));
-    }
-  }
-  return {};
-}
-
 // The system's own reason for a failed call, from the code that travels
 // with the message; empty when the message has none.
 std::string system_reason(std::initializer_list<diag::Insert> inserts) {
@@ -89,59 +78,23 @@ std::string system_reason(std::initializer_list<diag::Insert> inserts) {
   return {};
 }
 
-bool is_separator(char c) {
-  return c == ' ' || c == '\t' || c == ',' || c == '/';
-}
-
-// A fault the value scanner raised while it looked for a value: placed by
-// the echoed record when it is the current piece, else by the cursor.
-[[noreturn]] void report_scanned(diag::MessageId id,
-                                 std::initializer_list<diag::Insert> inserts,
-                                 const diag::Echo *echo,
-                                 const rio::ValueScan &scan) {
-  std::uint64_t column = scan.record_offset + scan.cursor + 1;
-  if (id == diag::MessageId::invalid_repeat_count && scan.cursor > 0 &&
-      scan.piece.data[scan.cursor - 1] == '*') {
-    // A count of 0 or less is found once the scanner has passed its
-    // asterisk: the fault names the count's first character.
-    std::size_t start = scan.cursor - 1;
-    while (start > 0 && !is_separator(scan.piece.data[start - 1])) {
-      --start;
-    }
-    column = scan.record_offset + start + 1;
-  }
-  if (echo != nullptr && echo->record.data() == scan.piece.data &&
-      echo->lines == diag::Echo::Lines::position_record_marker) {
-    column = scan.record_offset + echo->offset + 1;
-  }
-  switch (id) {
-  case diag::MessageId::character_constant_given:
-    data_fault("et citationstegn, hvor et tal skal st\xC3\xA5", column);
-  case diag::MessageId::invalid_complex_constant:
-    data_fault("en parentes, hvor et tal skal st\xC3\xA5", column);
-  case diag::MessageId::invalid_repeat_count:
-    data_fault("et ugyldigt gentagelsestal (r*)", column);
-  case diag::MessageId::invalid_decimal_character:
-    data_fault("tegnet '" + text_insert(inserts) +
-                   "' h\xC3\xB8rer ikke til et gentagelsestal",
-               column);
-  case diag::MessageId::integer_out_of_range:
-    data_fault("gentagelsestallet " + text_insert(inserts) + " er for stort",
-               column);
-  case diag::MessageId::end_of_file:
+// A failure of the record input while a value was taken: the end of the
+// file within a delimited value, or a read that failed; placed by the cursor.
+[[noreturn]] void report_taking(diag::MessageId id,
+                                const rio::ValueScan &scan) {
+  if (id == diag::MessageId::end_of_file) {
     data_fault("et citationstegn lukkes ikke, f\xC3\xB8r filen slutter");
-  default:
-    data_fault("en v\xC3\xA6rdi kan ikke l\xC3\xA6ses (fejl nr. " +
-                   std::to_string(static_cast<int>(id)) + ")",
-               column);
   }
+  data_fault("en v\xC3\xA6rdi kan ikke l\xC3\xA6ses (fejl nr. " +
+                 std::to_string(static_cast<int>(id)) + ")",
+             scan.record_offset + scan.cursor + 1);
 }
 
 [[noreturn]] void report(diag::MessageId id, int,
                          std::initializer_list<diag::Insert> inserts,
-                         const diag::Echo *echo) {
-  if (const rio::ValueScan *scan = read_place().scan) {
-    report_scanned(id, inserts, echo, *scan);
+                         const diag::Echo *) {
+  if (const rio::FreeRead *read = read_place().taking) {
+    report_taking(id, *read);
   }
   switch (id) {
   case diag::MessageId::end_of_file:
@@ -167,24 +120,6 @@ bool is_separator(char c) {
             std::to_string(static_cast<int>(id)) + ")");
 }
 
-// Standard output failed: the run ends with status 1, quietly when its
-// reader has gone. Subtle: standard error is written straight, so that
-// nothing waits on standard output again.
-[[noreturn]] void output_failed() {
-  const sys::SysError error = sys::last_stream_error();
-  if (!sys::reader_gone(error)) {
-    std::string text = std::string{program} + "standardoutput kan ikke skrives";
-    if (error) {
-      const std::string reason = sys::user_error_text(error.code);
-      text += ": " +
-              (reason.empty() ? "fejl " + std::to_string(error.code) : reason);
-    }
-    text += "\n";
-    sys::write_stream(sys::StdStream::error, text.data(), text.size());
-  }
-  sys::exit_process(status_data_fault);
-}
-
 // Out of memory: one line, written without allocating, and status 1.
 void out_of_memory() {
   std::set_new_handler(nullptr);
@@ -201,28 +136,16 @@ ReadPlace &read_place() {
   return place;
 }
 
-void write_output(std::string_view text) {
-  if (!sys::write_stream(sys::StdStream::output, text.data(), text.size())) {
-    output_failed();
-  }
-}
-
 void write_error(const FaultText &text) {
-  if (!sys::flush_stream(sys::StdStream::output)) {
-    output_failed();
-  }
+  flush_output();
   sys::write_marked_stream(sys::StdStream::error, text.marked());
 }
 
 void end_run(int status) {
-  if (!sys::flush_stream(sys::StdStream::output)) {
-    output_failed();
-  }
+  flush_output();
   if (sys::console_is_own() && sys::is_terminal(sys::StdStream::input)) {
     write_output("\nTryk Enter for at afslutte.\n");
-    if (!sys::flush_stream(sys::StdStream::output)) {
-      output_failed();
-    }
+    flush_output();
     char line[256];
     sys::LineResult r;
     do {

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "kildekort/fault_text.h"
-#include "rio/list/value_scanner.h"
+#include "rio/list/value_take.h"
 
 namespace kildekort {
 
@@ -26,24 +26,21 @@ struct ReadPlace {
   std::uint64_t source{0}; // the source whose block is read, from 1
   std::int64_t count{0};   // the sources the file announces
   Stage stage{Stage::count};
-  // The read in progress, while the scanner looks for values on its record
-  // (a fault the scanner raises is placed by its cursor); else null.
-  const rio::ValueScan *scan{nullptr};
+  // The read in progress while a value is taken from its records (the end
+  // of the file or a failed read met within a value is placed by its
+  // cursor); else null.
+  const rio::FreeRead *taking{nullptr};
 };
 
 ReadPlace &read_place();
-
-// Writes UTF-8 text on standard output. A write that fails ends the run
-// with status 1: quietly when the reader has gone (a closed pipe), else with
-// a line on standard error saying so.
-void write_output(std::string_view text);
 
 // Writes UTF-8 text on standard error, after what standard output holds.
 void write_error(const FaultText &text);
 
 // Ends the run with the status, once standard output is written out (a
-// failure there ends it as write_output does); at a console of its own,
-// typed at, the program first waits for Enter, so that its text can be read.
+// failure there ends it as write_output does, standard_output.h); at a console
+// of its own, typed at, the program first waits for Enter, so that its text can
+// be read.
 [[noreturn]] void end_run(int status);
 
 // A wrong command line: the reason, the usage line, status 2.

@@ -6,7 +6,9 @@
 
 #include "kildekort/checked_chars.h"
 #include "kildekort/geodesy/utm_inverse.h"
-#include "kildekort/text_forms.h"
+#include "kildekort/markup_text.h"
+#include "kildekort/number_text.h"
+#include "kildekort/utf8_text.h"
 
 namespace kildekort {
 namespace {

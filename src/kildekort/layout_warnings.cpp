@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "kildekort/text_forms.h"
+#include "kildekort/number_text.h"
 
 namespace kildekort {
 namespace {

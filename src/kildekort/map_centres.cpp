@@ -5,7 +5,7 @@
 
 #include "kildekort/map_occupancy.h"
 #include "kildekort/map_symbols.h"
-#include "kildekort/text_forms.h"
+#include "kildekort/number_text.h"
 
 namespace kildekort {
 namespace {

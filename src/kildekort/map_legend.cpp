@@ -5,8 +5,9 @@
 #include <string>
 
 #include "kildekort/map_symbols.h"
+#include "kildekort/markup_text.h"
+#include "kildekort/number_text.h"
 #include "kildekort/round_length.h"
-#include "kildekort/text_forms.h"
 
 namespace kildekort {
 namespace {

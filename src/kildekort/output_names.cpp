@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "kildekort/text_forms.h"
+#include "kildekort/utf8_text.h"
 #include "sys/file.h"
 
 namespace kildekort {

@@ -10,17 +10,14 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <string>
 
 #include "kildekort/faults.h"
-#include "kildekort/text_forms.h"
+#include "kildekort/value_faults.h"
+#include "rio/list/value_conversion.h"
 #include "rio/list/value_scanner.h"
-#include "rio/number/exact_real.h"
-#include "rio/number/integer_input.h"
-#include "rio/number/real_convert.h"
-#include "rio/number/real_scan.h"
+#include "rio/list/value_take.h"
 #include "rio/unit/records.h"
 #include "rio/unit/unit.h"
 #include "rio/unit/unit_table.h"
@@ -56,72 +53,20 @@ rio::ItemKind kind_of(Item item) {
   }
 }
 
-// A value's text as quoted in a fault: at most 40 bytes, decoded.
-FaultText quoted(std::string_view text) {
-  constexpr std::size_t longest = 40;
-  return "'" + FaultText::from_file(utf8_of(text.substr(0, longest))) +
-         (text.size() > longest ? "...'" : "'");
+// The integer a value spells.
+std::int32_t integer_of(const rio::ScannedValue &v, std::string_view what) {
+  const rio::IntegerConversion n = rio::integer_value(v);
+  if (n.fault.kind != rio::ReadFaultKind::none) {
+    value_fault(v, n.fault, rio::ItemKind::integer, what);
+  }
+  return n.value;
 }
 
-FaultText character_text(char c) {
-  return "'" + FaultText::from_file(utf8_of(std::string_view{&c, 1})) + "'";
-}
-
-// A number as scanned, kept so that a repeat count can hand it on to an item
-// of another kind.
-struct Number {
-  rio::IntegerResult integer;
-  rio::RealScan real;
-  double exact{0.0};       // the double nearest it, for a coordinate
-  std::string text;        // the value's text, for a fault
-  std::uint64_t column{0}; // of its first byte, from 1
-};
-
-Number number_of(const rio::ScannedValue &v) {
-  Number n;
-  n.text = std::string{v.text};
-  n.column = v.column + 1;
-  if (v.joined != nullptr) {
-    n.integer = v.joined->integer();
-    n.real = v.joined->real();
-    const std::string_view kept = v.joined->kept();
-    n.exact = rio::exact_real(kept.data(), kept.size());
-  } else {
-    n.integer = rio::convert_integer(v.text.data(), v.text.size());
-    n.real = rio::scan_real(v.text.data(), v.text.size());
-    n.exact = rio::exact_real(v.text.data(), v.text.size());
-  }
-  return n;
-}
-
-std::int32_t integer_of(const Number &n) {
-  if (n.integer.error == rio::IntegerError::invalid_character) {
-    data_fault("tegnet " + character_text(n.integer.error_character) +
-                   " h\xC3\xB8rer ikke til et heltal",
-               n.column + n.integer.error_index);
-  }
-  if (n.integer.error == rio::IntegerError::out_of_range) {
-    data_fault("heltallet " + quoted(n.text) + " er for stort", n.column);
-  }
-  return n.integer.value;
-}
-
-float real_of(const Number &n) {
-  if (n.real.error == rio::RealScanError::invalid_character) {
-    data_fault("tegnet " + character_text(n.real.error_character) +
-                   " h\xC3\xB8rer ikke til et tal",
-               n.column + n.real.error_index);
-  }
-  const rio::RealResult r =
-      n.real.error == rio::RealScanError::none
-          ? rio::convert_real(n.real)
-          : rio::RealResult{0, rio::RealOutcome::out_of_range};
-  if (r.outcome == rio::RealOutcome::out_of_range) {
-    data_fault("tallet " + quoted(n.text) +
-                   " ligger uden for enkeltpr\xC3\xA6"
-                   "cisionens omr\xC3\xA5"
-                   "de",
-               n.column);
+// The single a value spells.
+float real_of(const rio::ScannedValue &v, std::string_view what) {
+  const rio::RealConversion r = rio::real_bits(v);
+  if (r.fault.kind != rio::ReadFaultKind::none) {
+    value_fault(v, r.fault, rio::ItemKind::real, what);
   }
   return std::bit_cast<float>(r.bits);
 }
@@ -159,34 +104,31 @@ public:
 private:
   // Begins a read statement and makes its first record current.
   void begin() {
-    scan_ = rio::ValueScan{};
-    static_cast<rio::Statement &>(scan_) =
-        rio::begin_read(data_unit, statement_line);
-    rio::fetch_record(scan_);
+    read_ = rio::begin_free_read(data_unit, statement_line);
     ++read_place().line;
   }
 
   // Ends the statement: the rest of the record is discarded.
-  void end() { rio::finish_record(scan_); }
-
-  // The next value on the record, for an item of the kind.
-  rio::ScannedValue scan(rio::ItemKind kind) {
-    read_place().scan = &scan_;
-    const rio::ScannedValue v = rio::scan_value(scan_, kind);
-    read_place().scan = nullptr;
-    return v;
-  }
+  void end() { rio::finish_record(read_); }
 
   void next_record() {
-    rio::next_record(scan_);
+    rio::next_record(read_);
     ++read_place().line;
   }
 
-  // The first value of the statement, past empty and blank records.
-  rio::ScannedValue first_value(rio::ItemKind kind) {
+  // The next event of the statement for an item of the kind (what: its name
+  // in a fault), past the blank records before the statement's first value.
+  // A fault ends the run.
+  rio::ScannedValue take(rio::ItemKind kind, rio::Taking taking,
+                         std::string_view what = {}) {
     for (;;) {
-      const rio::ScannedValue v = scan(kind);
-      if (v.kind != rio::ValueKind::end_of_record) {
+      read_place().taking = &read_;
+      const rio::ScannedValue v = rio::take_value(read_, kind, taking);
+      read_place().taking = nullptr;
+      if (v.kind == rio::ValueKind::fault) {
+        value_fault(v, *v.fault, kind, what);
+      }
+      if (v.kind != rio::ValueKind::blank_record) {
         return v;
       }
       next_record();
@@ -204,17 +146,19 @@ private:
 
   std::int64_t read_count() {
     begin();
-    const rio::ScannedValue v = first_value(rio::ItemKind::integer);
+    const rio::ScannedValue v =
+        take(rio::ItemKind::integer, rio::Taking::as_they_stand);
     if (v.kind == rio::ValueKind::null || v.kind == rio::ValueKind::slash) {
       data_fault("antallet af kilder mangler", v.column + 1);
     }
-    const std::int32_t n = integer_of(number_of(v));
+    const std::int32_t n = integer_of(v, {});
     end();
     return n < 0 ? 0 : n;
   }
 
-  // Number, name, x and y, all on one record; the values after them are
-  // counted to the end of the record.
+  // Number, name, x and y, all on one record, a repeat count handing a
+  // value on to the items after it; the values after them are counted to
+  // the end of the record.
   void read_record_a() {
     begin();
     std::int32_t nr = 0;
@@ -225,78 +169,53 @@ private:
     double file_y = 0.0;
     std::uint64_t line = 0;   // of the record, once its first value is found
     std::uint64_t values = 0; // on the record, a repeat count's included
-    // A value a repeat count hands on to the next items.
-    std::int32_t repeats_left = 0;
-    std::optional<Number> repeated_number;
-    std::optional<std::string> repeated_name;
-    std::uint64_t repeated_column = 0;
     for (const Item item : {Item::nr, Item::name, Item::x, Item::y}) {
       const char *what = item_names[static_cast<int>(item)];
-      if (repeats_left > 0) {
-        --repeats_left;
-        if (item == Item::name && !repeated_name) {
-          data_fault(std::string{"et tal gentages som "} + what,
-                     repeated_column);
+      const rio::ScannedValue v = take(kind_of(item), rio::Taking::items, what);
+      if (item == Item::nr) {
+        line = read_place().line;
+      }
+      switch (v.kind) {
+      case rio::ValueKind::end_of_record:
+        data_fault("post A slutter efter " +
+                   std::to_string(static_cast<int>(item)) +
+                   " af de fire v\xC3\xA6rdier (nummer, navn, x og y); " +
+                   what + " mangler");
+      case rio::ValueKind::null:
+        data_fault(std::string{"post A har en tom v\xC3\xA6rdi for "} + what,
+                   v.column + 1);
+      case rio::ValueKind::slash:
+        data_fault(
+            std::string{"en skr\xC3\xA5streg afslutter post A f\xC3\xB8r "} +
+                what,
+            v.column + 1);
+      case rio::ValueKind::delimited:
+        if (v.past_record_end) {
+          data_fault("navnet lukkes ikke p\xC3\xA5 sin linje", v.column + 1);
         }
-        if (item != Item::name && !repeated_number) {
-          data_fault(std::string{"et navn gentages som "} + what,
-                     repeated_column);
-        }
-      } else {
-        const rio::ScannedValue v =
-            item == Item::nr ? first_value(kind_of(item)) : scan(kind_of(item));
-        if (item == Item::nr) {
-          line = read_place().line;
-        }
-        repeated_column = v.column + 1;
-        switch (v.kind) {
-        case rio::ValueKind::end_of_record:
-          data_fault("post A slutter efter " +
-                     std::to_string(static_cast<int>(item)) +
-                     " af de fire v\xC3\xA6rdier (nummer, navn, x og y); " +
-                     what + " mangler");
-        case rio::ValueKind::null:
-          data_fault(std::string{"post A har en tom v\xC3\xA6rdi for "} + what,
-                     v.column + 1);
-        case rio::ValueKind::slash:
-          data_fault(
-              std::string{"en skr\xC3\xA5streg afslutter post A f\xC3\xB8r "} +
-                  what,
-              v.column + 1);
-        case rio::ValueKind::delimited:
-          if (v.past_record_end) {
-            data_fault("navnet lukkes ikke p\xC3\xA5 sin linje", v.column + 1);
-          }
-          repeated_name = std::string{v.text};
-          repeated_number.reset();
-          break;
-        case rio::ValueKind::undelimited:
-          if (item == Item::name) {
-            repeated_name = std::string{v.text};
-            repeated_number.reset();
-          } else {
-            repeated_number = number_of(v);
-            repeated_name.reset();
-          }
-          break;
-        }
+        break;
+      case rio::ValueKind::undelimited:
+      case rio::ValueKind::fault:        // take() ended the run
+      case rio::ValueKind::blank_record: // take() passed it over
+        break;
+      }
+      if (!v.handed_on) {
         values += static_cast<std::uint64_t>(v.repeat);
-        repeats_left = v.repeat - 1;
       }
       switch (item) {
       case Item::nr:
-        nr = integer_of(*repeated_number);
+        nr = integer_of(v, what);
         break;
       case Item::name:
-        name = *repeated_name;
+        name = std::string{v.text};
         break;
       case Item::x:
-        x = real_of(*repeated_number);
-        file_x = repeated_number->exact;
+        x = real_of(v, what);
+        file_x = rio::exact_real_value(v);
         break;
       case Item::y:
-        y = real_of(*repeated_number);
-        file_y = repeated_number->exact;
+        y = real_of(v, what);
+        file_y = rio::exact_real_value(v);
         break;
       }
     }
@@ -312,7 +231,8 @@ private:
   std::uint64_t count_rest_of_record() {
     std::uint64_t values = 0;
     for (;;) {
-      const rio::ScannedValue v = scan(rio::ItemKind::character);
+      const rio::ScannedValue v =
+          take(rio::ItemKind::character, rio::Taking::as_they_stand);
       if (v.kind == rio::ValueKind::end_of_record ||
           v.kind == rio::ValueKind::slash) {
         return values;
@@ -326,7 +246,8 @@ private:
   }
 
   // The emissions, substance 1 first, up to the end of the record or a
-  // slash; a null value gives none for its substance.
+  // slash, each value with its repeat count as it stands; a null value
+  // gives none for its substance.
   void read_record_b() {
     begin();
     std::size_t substance = 0;
@@ -335,9 +256,8 @@ private:
     std::size_t first_negative = 0; // its substance
     float first_negative_value = 0.0F;
     for (;;) {
-      const rio::ScannedValue v = substance == 0
-                                      ? first_value(rio::ItemKind::real)
-                                      : scan(rio::ItemKind::real);
+      const rio::ScannedValue v =
+          take(rio::ItemKind::real, rio::Taking::as_they_stand);
       if (substance == 0) {
         line = read_place().line;
       }
@@ -357,7 +277,7 @@ private:
       }
       std::optional<float> value;
       if (v.kind == rio::ValueKind::undelimited) {
-        value = real_of(number_of(v));
+        value = real_of(v, {});
       }
       const auto repeat = static_cast<std::size_t>(v.repeat);
       // Values written out cost a byte or more each; only a repeat count
@@ -388,7 +308,7 @@ private:
     }
   }
 
-  rio::ValueScan scan_;
+  rio::FreeRead read_;
   SourceModel model_;
   LayoutWarnings &warnings_;
 };

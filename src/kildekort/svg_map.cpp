@@ -13,7 +13,9 @@
 #include "kildekort/map_legend.h"
 #include "kildekort/map_occupancy.h"
 #include "kildekort/map_symbols.h"
-#include "kildekort/text_forms.h"
+#include "kildekort/markup_text.h"
+#include "kildekort/number_text.h"
+#include "kildekort/utf8_text.h"
 
 namespace kildekort {
 namespace {

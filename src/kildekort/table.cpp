@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "kildekort/text_forms.h"
+#include "kildekort/number_text.h"
 
 namespace kildekort {
 namespace {

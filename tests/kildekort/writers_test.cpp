@@ -16,10 +16,12 @@
 #include "kildekort/geojson.h"
 #include "kildekort/map_legend.h"
 #include "kildekort/map_occupancy.h"
+#include "kildekort/markup_text.h"
+#include "kildekort/number_text.h"
 #include "kildekort/round_length.h"
 #include "kildekort/svg_map.h"
 #include "kildekort/table.h"
-#include "kildekort/text_forms.h"
+#include "kildekort/utf8_text.h"
 
 namespace {
 

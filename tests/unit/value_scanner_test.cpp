@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -34,11 +35,43 @@ rio::ItemKind kind_of(char letter) {
   }
 }
 
+// A fault as text: its kind, @ where it stands, its character between
+// apostrophes, "in count" and the count's and star's columns (cC*S).
+std::string described(const rio::ReadFault &f) {
+  static constexpr const char *kinds[] = {"none",
+                                          "delimiter",
+                                          "parenthesis",
+                                          "leading star",
+                                          "count not positive",
+                                          "invalid character",
+                                          "integer range",
+                                          "real range",
+                                          "character for number",
+                                          "number for character"};
+  std::string d = kinds[static_cast<int>(f.kind)];
+  d += "@" + std::to_string(f.at);
+  if (f.kind == rio::ReadFaultKind::invalid_character) {
+    d += " '" + std::string{f.character} + "'";
+  }
+  if (f.in_count) {
+    d += " in count";
+  }
+  if (f.counted) {
+    d += " c" + std::to_string(f.count_column) + "*" +
+         std::to_string(f.star_column);
+  }
+  return d;
+}
+
 // One scanned value as text: u (undelimited), d (delimited), n (null),
-// s (slash) or e (end of record); the text between apostrophes; @column;
-// xR for a repeat count R above 1; + for a delimited value that went on over
-// a record end; j for a value joined from pieces.
+// s (slash), e (end of record) or f (fault, then the fault); the text
+// between apostrophes; @column; xR for a repeat count R above 1; + for a
+// delimited value that went on over a record end; j for a value joined from
+// pieces.
 std::string described(const rio::ScannedValue &v) {
+  if (v.kind == rio::ValueKind::fault) {
+    return "f " + described(*v.fault);
+  }
   static constexpr char kinds[] = {'u', 'd', 'n', 's', 'e'};
   std::string d{kinds[static_cast<int>(v.kind)]};
   if (v.kind == rio::ValueKind::undelimited ||
@@ -111,6 +144,76 @@ TEST_F(ValueScanner, ValuesOfRecords) {
   }
 }
 
+// What cannot start an item of its kind, and a repeat count that is no
+// positive integer, are faults; a count's fault names the count and its
+// star.
+TEST_F(ValueScanner, FaultsOfValues) {
+  const ScanCase cases[] = {
+      {"1 'a'\r\n", "ir", {"u'1'@0", "f delimiter@2"}},
+      {"2*'a'\r\n", "r", {"f delimiter@2 c0*1"}},
+      {" (1,2)\r\n", "r", {"f parenthesis@1"}},
+      {" *5\r\n", "i", {"f leading star@1"}},
+      {"2**5\r\n", "r", {"f leading star@2 c0*1"}},
+      {"  0*5\r\n", "r", {"f count not positive@2 c2*3"}},
+      {"-1*5\r\n", "i", {"f count not positive@0 c0*2"}},
+      {"a*5\r\n", "r", {"f invalid character@0 'a' in count c0*1"}},
+      {"1.5*3\r\n", "i", {"f invalid character@1 '.' in count c0*3"}},
+      {"3000000000*1\r\n", "r", {"f integer range@0 in count c0*10"}},
+      {"'x'0*5\r\n", "cc", {"d'x'@0", "f count not positive@3 c3*4"}},
+      {"(a) *b\r\n", "cc", {"u'(a)'@0", "u'*b'@4"}},
+  };
+  for (const ScanCase &c : cases) {
+    SCOPED_TRACE(c.file);
+    EXPECT_EQ(scanned(c.file, c.kinds), c.values);
+  }
+}
+
+// A number converts to its value, or to the fault of the character that
+// does not belong or of the range, at its column in the record.
+TEST(ValueConversion, NumbersAndTheirFaults) {
+  struct Case {
+    std::string text;
+    char kind;
+    std::string converted; // the value, or the fault
+  };
+  const Case cases[] = {
+      {"+0012", 'i', "12"},
+      {"-7", 'i', "-7"},
+      {"123456789", 'i', "123456789"},
+      {"3.0", 'i', "invalid character@8 '.'"},
+      {"2147483648", 'i', "integer range@7"},
+      {"1.5", 'r', "1.5"},
+      {"12345678901", 'r', "1.23456788e+10"},
+      {"1.5x", 'r', "invalid character@10 'x'"},
+      {"1E39", 'r', "real range@7"},
+      {"1E5000", 'r', "real range@7"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.text);
+    // The plain paths read past the text's end, as they may in a buffer.
+    std::string buffer = c.text + std::string(32, ' ');
+    rio::ScannedValue value;
+    value.kind = rio::ValueKind::undelimited;
+    value.column = 7;
+    value.text = {buffer.data(), c.text.size()};
+    std::string converted;
+    if (c.kind == 'i') {
+      const rio::IntegerConversion n = rio::integer_value(value);
+      converted = n.fault.kind == rio::ReadFaultKind::none
+                      ? std::to_string(n.value)
+                      : described(n.fault);
+    } else {
+      const rio::RealConversion r = rio::real_bits(value);
+      char text[32];
+      std::snprintf(text, sizeof text, "%.9g",
+                    static_cast<double>(std::bit_cast<float>(r.bits)));
+      converted =
+          r.fault.kind == rio::ReadFaultKind::none ? text : described(r.fault);
+    }
+    EXPECT_EQ(converted, c.converted);
+  }
+}
+
 // The scanner finds values from the classes of a word of the record's bytes
 // at a time: values and blanks across the end of a word, a record that ends
 // where a word does, and a word with no value in it.
@@ -147,10 +250,10 @@ TEST_F(ValueScanner, LongRecordInPieces) {
   rio::FreeRead read = rio::begin_free_read(file_unit, 36);
   const rio::ScannedValue split = rio::scan_value(read, rio::ItemKind::real);
   EXPECT_EQ(described(split), "u'1234.5'@8190j");
-  EXPECT_EQ(std::bit_cast<float>(rio::real_bits(read, split)), 1234.5F);
+  EXPECT_EQ(std::bit_cast<float>(rio::real_bits(split).bits), 1234.5F);
   const rio::ScannedValue next = rio::scan_value(read, rio::ItemKind::integer);
   EXPECT_EQ(described(next), "u'6'@8197");
-  EXPECT_EQ(rio::integer_value(read, next), 6);
+  EXPECT_EQ(rio::integer_value(next).value, 6);
   rio::disconnect_unit(file_unit, 43);
 }
 

@@ -1,6 +1,5 @@
-// Free-format input: settling the items of a read statement from the values
-// the scanner finds, null values and repeat counts, and storing each value
-// by the kind of its item.
+// Free-format input: settling the items of a read statement from what the
+// take gives, and storing each value by the kind of its item.
 #include "rio/list/free_input.h"
 
 #include <array>
@@ -9,14 +8,11 @@
 #include <cstring>
 #include <string_view>
 
-#include "diag/diagnostic.h"
 #include "rio/list/read_diagnostics.h"
 #include "rio/list/value_conversion.h"
 #include "rio/list/value_scanner.h"
-#include "rio/number/joined_value.h"
+#include "rio/list/value_take.h"
 #include "rio/unit/records.h"
-#include "rio/unit/unit.h"
-#include "sys/internal_check.h"
 
 namespace rio {
 namespace {
@@ -64,106 +60,49 @@ void assign_character(const ItemDescriptor &item, std::string_view text) {
 }
 
 // Stores a value into its item: a character value as it stands, a number
-// converted by the item's kind (in its plain spelling at once).
+// converted by the item's kind (in its plain spelling at once); a number
+// that cannot be converted raises its diagnostic.
 [[gnu::always_inline]] inline void assign_value(const FreeRead &read,
                                                 const ItemDescriptor &item,
                                                 const ScannedValue &value) {
-  std::int32_t number = 0;
-  std::uint32_t bits = 0;
   if (item.kind == ItemKind::character) {
     assign_character(item, value.text);
   } else if (item.kind == ItemKind::integer) {
-    number = integer_value(read, value);
-    std::memcpy(item.address, &number, sizeof number);
-  } else {
-    bits = real_bits(read, value);
-    std::memcpy(item.address, &bits, sizeof bits);
-  }
-}
-
-// Keeps the value for the items a repeat count hands it on to.
-void keep_for_repetition(FreeRead &read, FreeRead::Last kind,
-                         const ScannedValue &value) {
-  PV_CHECK(value.repeat > 1);
-  read.last = kind;
-  read.repeat_left = value.repeat - 1;
-  JoinedValue &kept = read.unit->scratch.repeated;
-  if (value.joined != nullptr) {
-    kept = *value.joined;
-  } else {
-    kept.clear();
-    kept.append(value.text.data(), value.text.size());
-  }
-}
-
-// The item receives the last value again.
-void take_repeated(FreeRead &read, const ItemDescriptor &item) {
-  const JoinedValue &kept = read.unit->scratch.repeated;
-  switch (read.last) {
-  case FreeRead::Last::null:
-    return;
-  case FreeRead::Last::character:
-    if (item.kind != ItemKind::character) {
-      report_plain(read, diag::MessageId::character_constant_given);
+    const IntegerConversion number = integer_value(value);
+    if (number.fault.kind != ReadFaultKind::none) [[unlikely]] {
+      raise_read_fault(read, value, number.fault);
     }
-    assign_character(item, kept.kept());
-    return;
-  case FreeRead::Last::numeric: {
-    if (item.kind == ItemKind::character) {
-      report_with_record(read, diag::MessageId::character_constant_expected);
+    std::memcpy(item.address, &number.value, sizeof number.value);
+  } else {
+    const RealConversion real = real_bits(value);
+    if (real.fault.kind != ReadFaultKind::none) [[unlikely]] {
+      raise_read_fault(read, value, real.fault);
     }
-    ScannedValue value;
-    value.kind = ValueKind::undelimited;
-    value.text = kept.kept();
-    value.joined = &kept;
-    assign_value(read, item, value);
-    return;
-  }
+    std::memcpy(item.address, &real.bits, sizeof real.bits);
   }
 }
 
-// Settles one item: the next value, a null value or the slash, passing over
-// record ends; or the last value again while a repeat count lasts.
+// Settles one item from what the take gives: a value, or nothing for a null
+// value or a slash, passing over record ends.
 [[gnu::always_inline]] inline void settle_item(FreeRead &read,
                                                const ItemDescriptor &item) {
-  if (read.slash_seen) {
-    return;
-  }
-  if (read.repeat_left > 0) {
-    --read.repeat_left;
-    take_repeated(read, item);
-    return;
-  }
   for (;;) {
-    const ScannedValue value = scan_value(read, item.kind);
+    const ScannedValue value = take_value(read, item.kind, Taking::items);
     switch (value.kind) {
+    case ValueKind::blank_record:
     case ValueKind::end_of_record:
       next_record(read);
       continue;
     case ValueKind::slash:
-      read.slash_seen = true;
-      return;
     case ValueKind::null:
-      if (value.repeat > 1) {
-        read.last = FreeRead::Last::null;
-        read.repeat_left = value.repeat - 1;
-      }
       return;
+    case ValueKind::fault:
+      raise_read_fault(read, value, *value.fault);
     case ValueKind::delimited:
       assign_character(item, value.text);
-      if (value.repeat > 1) {
-        keep_for_repetition(read, FreeRead::Last::character, value);
-      }
       return;
     case ValueKind::undelimited:
       assign_value(read, item, value);
-      if (value.repeat > 1) {
-        keep_for_repetition(read,
-                            item.kind == ItemKind::character
-                                ? FreeRead::Last::character
-                                : FreeRead::Last::numeric,
-                            value);
-      }
       return;
     }
   }

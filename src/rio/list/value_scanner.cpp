@@ -6,8 +6,6 @@
 #include <bit>
 #include <cstring>
 
-#include "diag/diagnostic.h"
-#include "rio/list/read_diagnostics.h"
 #include "rio/list/value_conversion.h"
 #include "rio/unit/records.h"
 #include "rio/unit/unit.h"
@@ -16,25 +14,13 @@
 namespace rio {
 namespace {
 
+using scan_steps::ends_at_stop;
+using scan_steps::starts_undelimited_value;
+using scan_steps::value_in_piece;
+
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-// Whether a value that starts with c (not a blank, TAB or comma) is
-// undelimited whatever its item: c is no slash, delimiter, opening
-// parenthesis or asterisk.
-constexpr std::array<bool, 256> undelimited_starts = [] {
-  std::array<bool, 256> starts{};
-  starts.fill(true);
-  for (const unsigned char c : {'/', '\'', '"', '(', '*'}) {
-    starts[c] = false;
-  }
-  return starts;
-}();
-
-bool starts_undelimited_value(char c) {
-  return undelimited_starts[static_cast<unsigned char>(c)];
-}
 
 // The classes of the word of the piece's bytes from start.
 struct ClassedWord {
@@ -106,18 +92,6 @@ bool next_piece_or_record(ValueScan &scan) {
   return false;
 }
 
-// A value of the current piece, [start, end).
-ScannedValue value_in_piece(const ValueScan &scan, ValueKind kind,
-                            std::int32_t repeat, std::size_t column_at,
-                            std::size_t start, std::size_t end) {
-  ScannedValue value;
-  value.kind = kind;
-  value.repeat = repeat;
-  value.column = scan.record_offset + column_at;
-  value.text = {scan.piece.data + start, end - start};
-  return value;
-}
-
 // A value joined in the unit's scratch, which began at column.
 ScannedValue joined_value(const JoinedValue &joined, ValueKind kind,
                           std::int32_t repeat, std::uint64_t column) {
@@ -163,7 +137,7 @@ std::size_t undelimited_end(ValueScan &scan, std::size_t at,
       has_text = has_text || stop > at;
     }
     if (stop == n || p[stop] != '*') {
-      return stop;
+      return stop; // ends_at_stop, or the value goes on in the next piece
     }
     if (count_allowed && (!character_item || (digits_so_far && has_text))) {
       return stop;
@@ -176,16 +150,43 @@ std::size_t undelimited_end(ValueScan &scan, std::size_t at,
   }
 }
 
-ScannedValue value_at_cursor(ValueScan &scan, ItemKind kind, bool after_count,
-                             std::int32_t repeat);
+// A fault of the value at index at of the piece; counted holds where a
+// repeat count before it stands, if one does.
+ScannedValue fault_in_piece(ValueScan &scan, ReadFaultKind kind, std::size_t at,
+                            const ReadFault &counted) {
+  ScannedValue value = mark_in_piece(scan, ValueKind::fault, 1, at);
+  scan.fault = counted;
+  scan.fault.kind = kind;
+  scan.fault.at = value.column;
+  value.fault = &scan.fault;
+  return value;
+}
+
+ScannedValue value_at_cursor(ValueScan &scan, ItemKind kind,
+                             const ReadFault &counted, std::int32_t repeat);
 
 // A repeat count has been scanned and the cursor is just past its asterisk:
 // converts it and takes what follows, a null value or the value repeated.
+// A count that is no positive integer is a fault, of the count's text.
 ScannedValue after_count(ValueScan &scan, ItemKind kind,
                          const ScannedValue &count) {
-  const std::int32_t r = integer_value(scan, count);
-  if (r <= 0) {
-    report_with_record(scan, diag::MessageId::invalid_repeat_count);
+  ReadFault counted{};
+  counted.counted = true;
+  counted.count_column = count.column;
+  counted.star_column = scan.record_offset + scan.cursor - 1;
+  const IntegerConversion r = integer_value(count);
+  if (r.fault.kind != ReadFaultKind::none || r.value <= 0) {
+    ReadFault &fault = scan.fault;
+    fault = counted;
+    fault.in_count = r.fault.kind != ReadFaultKind::none;
+    fault.kind =
+        fault.in_count ? r.fault.kind : ReadFaultKind::count_not_positive;
+    fault.character = r.fault.character;
+    fault.at = fault.in_count ? r.fault.at : count.column;
+    ScannedValue value = count;
+    value.kind = ValueKind::fault;
+    value.fault = &fault;
+    return value;
   }
   if (scan.cursor == scan.piece.length && !scan.piece.complete) {
     next_piece(scan);
@@ -198,9 +199,9 @@ ScannedValue after_count(ValueScan &scan, ItemKind kind,
     if (at < scan.piece.length && is_blank(scan.piece.data[at])) {
       ++scan.cursor;
     }
-    return mark_in_piece(scan, ValueKind::null, r, at);
+    return mark_in_piece(scan, ValueKind::null, r.value, at);
   }
-  return value_at_cursor(scan, kind, true, r);
+  return value_at_cursor(scan, kind, counted, r.value);
 }
 
 // An undelimited value from the cursor that does not end within the piece
@@ -252,11 +253,9 @@ ScannedValue after_count(ValueScan &scan, ItemKind kind,
 [[gnu::always_inline]] inline ScannedValue
 scan_undelimited(ValueScan &scan, ClassedWord &word, ItemKind kind,
                  bool count_allowed, std::int32_t repeat) {
-  const char *p = scan.piece.data;
-  const std::size_t n = scan.piece.length;
   const std::size_t start = scan.cursor;
   const std::size_t end = find_value_stop(scan, word, start);
-  if (end < n ? p[end] != '*' : scan.piece.complete) {
+  if (ends_at_stop(scan, end)) {
     scan.cursor = end;
     return value_in_piece(scan, ValueKind::undelimited, repeat, start, start,
                           end);
@@ -340,10 +339,10 @@ ScannedValue scan_delimited(ValueScan &scan, std::int32_t repeat) {
 }
 
 // The value that starts at the cursor, which is on neither a blank, a TAB
-// nor a comma, within the piece. after_count: a repeat count stood before
-// it, so no asterisk in it ends another.
-ScannedValue value_at_cursor(ValueScan &scan, ItemKind kind, bool after_count,
-                             std::int32_t repeat) {
+// nor a comma, within the piece. counted: a repeat count stood before it
+// (so no asterisk in it ends another), and where.
+ScannedValue value_at_cursor(ValueScan &scan, ItemKind kind,
+                             const ReadFault &counted, std::int32_t repeat) {
   const std::size_t at = scan.cursor;
   const char c = scan.piece.data[at];
   const bool character_item = kind == ItemKind::character;
@@ -353,25 +352,28 @@ ScannedValue value_at_cursor(ValueScan &scan, ItemKind kind, bool after_count,
   }
   if (c == '\'' || c == '"') {
     if (!character_item) {
-      report_plain(scan, diag::MessageId::character_constant_given);
+      return fault_in_piece(scan, ReadFaultKind::delimiter_for_number, at,
+                            counted);
     }
     return scan_delimited(scan, repeat);
   }
   if (!character_item && c == '(') {
-    report_with_record(scan, diag::MessageId::invalid_complex_constant);
+    return fault_in_piece(scan, ReadFaultKind::parenthesis_for_number, at,
+                          counted);
   }
   if (!character_item && c == '*') {
-    report_with_record(scan, diag::MessageId::invalid_repeat_count);
+    return fault_in_piece(scan, ReadFaultKind::leading_star, at, counted);
   }
   ClassedWord word = classed_word(scan, at);
-  return scan_undelimited(scan, word, kind, !after_count, repeat);
+  return scan_undelimited(scan, word, kind, !counted.counted, repeat);
 }
+
+} // namespace
 
 // scan_value from the cursor whatever stands there: values that go on
 // beyond the word at the cursor or into the next piece, delimited values,
 // repeat counts, null values, slashes and record ends.
-[[gnu::noinline]] ScannedValue scan_value_generally(ValueScan &scan,
-                                                    ItemKind kind) {
+ScannedValue scan_value_generally(ValueScan &scan, ItemKind kind) {
   ClassedWord word = classed_word(scan, scan.cursor);
   for (;;) {
     const std::size_t at =
@@ -399,88 +401,8 @@ ScannedValue value_at_cursor(ValueScan &scan, ItemKind kind, bool after_count,
     if (starts_undelimited_value(c)) {
       return scan_undelimited(scan, word, kind, true, 1);
     }
-    return value_at_cursor(scan, kind, false, 1);
+    return value_at_cursor(scan, kind, ReadFault{}, 1);
   }
-}
-
-// Classifies the word of the piece's bytes from at as the scan's window,
-// its end marked.
-void classify_window(ValueScan &scan, std::size_t at) {
-  WordClasses classes = classify_word(scan.piece.data + at);
-  const std::size_t left = scan.piece.length - at;
-  if (left < class_word_bytes) {
-    const std::uint64_t end = std::uint64_t{1} << left;
-    classes.nonblanks = (classes.nonblanks & (end - 1)) | end;
-    classes.stops = (classes.stops & (end - 1)) | end;
-  }
-  scan.window = classes;
-  scan.window_start = at;
-}
-
-} // namespace
-
-ScannedValue scan_value(ValueScan &scan, ItemKind kind) {
-  // The usual value takes the shortest way: blanks, perhaps the comma after
-  // the last value and blanks again, then an undelimited value that starts
-  // with an ordinary byte and ends at a blank, TAB, comma or slash or at the
-  // end of the record, all found in the window; or a delimited value for a
-  // character item that holds no delimiter and closes within a word after
-  // its opening delimiter. Anything else is left to the general scan.
-  // Subtle: the value's bounds come from the window's masks alone; the
-  // bytes read below only decide the way, so that one value's search hardly
-  // waits for the one before it.
-  const char *p = scan.piece.data;
-  const std::size_t n = scan.piece.length;
-  const std::size_t at = scan.cursor;
-  if (at - scan.window_start >= class_word_bytes) {
-    classify_window(scan, at);
-  }
-  std::uint64_t nonblanks = scan.window.nonblanks >> (at - scan.window_start);
-  if (nonblanks != 0) {
-    std::size_t start =
-        at + static_cast<std::size_t>(std::countr_zero(nonblanks));
-    if (start < n && p[start] == ',') {
-      // A comma after a value separates; any other is a null value, which
-      // the general scan gives.
-      nonblanks &= nonblanks - 1;
-      start = nonblanks != 0 && !scan.comma_null
-                  ? at + static_cast<std::size_t>(std::countr_zero(nonblanks))
-                  : n;
-    }
-    if (start < n && p[start] != ',') {
-      const char c = p[start];
-      if (starts_undelimited_value(c)) {
-        // The value goes on beyond the window: the word from its start.
-        if ((scan.window.stops >> (start - scan.window_start)) == 0) {
-          classify_window(scan, start);
-        }
-        const std::uint64_t stops =
-            scan.window.stops >> (start - scan.window_start);
-        if (stops != 0) {
-          const std::size_t end =
-              start + static_cast<std::size_t>(std::countr_zero(stops));
-          if (end < n ? p[end] != '*' : scan.piece.complete) {
-            scan.cursor = end;
-            scan.comma_null = false;
-            return value_in_piece(scan, ValueKind::undelimited, 1, start, start,
-                                  end);
-          }
-        }
-      } else if ((c == '\'' || c == '"') && kind == ItemKind::character) {
-        // close: the first delimiter after the opening one.
-        const std::size_t close = start + 1 +
-                                  static_cast<std::size_t>(std::countr_zero(
-                                      delimiter_mask(p + start + 1)));
-        if (close + 1 < n && p[close] == c && p[close + 1] != c) {
-          scan.cursor = close + 1;
-          scan.comma_null = false;
-          return value_in_piece(scan, ValueKind::delimited, 1, start, start + 1,
-                                close);
-        }
-      }
-    }
-  }
-  return scan_value_generally(scan, kind);
 }
 
 void next_record(ValueScan &scan) {

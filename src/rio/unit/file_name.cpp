@@ -4,13 +4,13 @@
 namespace rio {
 namespace {
 
-bool is_separator(char c) { return c == '/' || c == '\\'; }
+bool is_directory_separator(char c) { return c == '/' || c == '\\'; }
 
 } // namespace
 
 bool is_valid_name_field(std::string_view field) {
   for (std::size_t i = 0; i < field.size(); ++i) {
-    if (!is_separator(field[i])) {
+    if (!is_directory_separator(field[i])) {
       continue;
     }
     if (i + 1 == field.size() || field[i + 1] == '/') {

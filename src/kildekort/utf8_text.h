@@ -1,0 +1,19 @@
+// Bytes of the data file, or of a name, decoded into UTF-8 by the rule a
+// person's screen shows them by.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kildekort {
+
+// Appends the bytes decoded by the screen rule (valid UTF-8 as it is, every
+// other byte as Windows-1252) to out, in UTF-8.
+//   "K\xE6r" -> "Kær" (0xE6 alone is Windows-1252)
+//   "K\xC3\xA6r" -> "Kær" (valid UTF-8 stays)
+void append_utf8(std::string &out, std::string_view bytes);
+
+// The bytes decoded by the screen rule, in UTF-8.
+std::string utf8_of(std::string_view bytes);
+
+} // namespace kildekort

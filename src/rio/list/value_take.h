@@ -1,0 +1,94 @@
+// The take of free-format input: a read statement's values as events for
+// its caller (a value, a null value, a slash, a record end, a blank record
+// passed over, a fault), with the repeat hand-on for the items of a
+// statement. Both programs take through it; what each does with an event
+// is its own.
+#pragma once
+
+#include <cstdint>
+
+#include "rio/list/value_scanner.h"
+#include "rio/unit/records.h"
+
+namespace rio {
+
+// The state of one free-format read statement: the scanner's, and what the
+// take keeps from one value to the next.
+struct FreeRead : ValueScan {
+  std::int64_t repeat_left{0}; // further items that receive the last value
+  // What the last value was for the items it is handed on to: a null value,
+  // a number, or a character value (delimited, or taken by a character item).
+  enum class Last { null, numeric, character } last{Last::null};
+  // The handed-on value's kind and its first byte's column, set with
+  // repeat_left (so no initialiser).
+  ValueKind kept_kind;
+  std::uint64_t kept_column;
+  bool slash_seen{false};  // a slash has ended the taking of values
+  bool found_value{false}; // a value, null value or slash has been found
+};
+
+// Starts a read statement on the unit and fetches its first record.
+inline FreeRead begin_free_read(std::int32_t unit, int line) {
+  FreeRead read;
+  static_cast<Statement &>(read) = begin_read(unit, line);
+  fetch_record(read);
+  return read;
+}
+
+// How a take treats repeat counts: for the items of a statement, a value
+// with a count of r is given once and handed on to the r - 1 takes after it
+// (a slash then ends every later take); as they stand, each value comes once
+// with its count, and the count is the caller's.
+enum class Taking { items, as_they_stand };
+
+// take_value for an item after a slash (the slash again) or while a repeat
+// count hands a value on: the value, or the fault when it cannot go to an
+// item of the kind.
+ScannedValue taken_without_scan(FreeRead &read, ItemKind kind);
+
+// Keeps the value for the takes a repeat count hands it on to.
+void keep_for_repetition(FreeRead &read, ItemKind kind,
+                         const ScannedValue &value);
+
+// The next event of the statement for an item of the kind, as a
+// ScannedValue: its kind says which. A record end before the statement's
+// first value is a blank record (blank_record), one after it end_of_record;
+// either way the record stays current until the caller passes it over
+// (next_record). A fault ends the statement. A number
+// handed on is converted by the item it goes to; a value joined from pieces
+// or handed on keeps every one of its digits for the conversion (joined).
+//   "2*5 x" (items, integer, integer, character)
+//       -> undelimited "5" x2; "5" handed on; undelimited "x"
+//   "2*5 x" (as they stand) -> undelimited "5" x2; undelimited "x"
+//   "\n7" -> blank_record; next_record; undelimited "7"
+//   "'a' 2*" for real items (items) -> fault delimiter_for_number
+//   "2*'a'" for a character, then a real item (items)
+//       -> delimited "a" x2; fault character_for_number
+[[gnu::always_inline]] inline ScannedValue
+take_value(FreeRead &read, ItemKind kind, Taking taking) {
+  // Subtle: one object, built where the caller wants it, is returned.
+  const bool without_scan =
+      taking == Taking::items && (read.slash_seen || read.repeat_left > 0);
+  ScannedValue value =
+      without_scan ? taken_without_scan(read, kind) : scan_value(read, kind);
+  if (without_scan) [[unlikely]] {
+    return value;
+  }
+  if (value.kind == ValueKind::end_of_record && !read.found_value) {
+    value.kind = ValueKind::blank_record;
+    return value;
+  }
+  read.found_value = true;
+  if (taking == Taking::items) {
+    // Subtle: a slash after a count ("2*/") is no value to hand on.
+    if (value.kind == ValueKind::slash) [[unlikely]] {
+      read.slash_seen = true;
+    } else if (value.repeat > 1 && value.kind != ValueKind::fault)
+        [[unlikely]] {
+      keep_for_repetition(read, kind, value);
+    }
+  }
+  return value;
+}
+
+} // namespace rio
