@@ -122,8 +122,8 @@ void run_kildekort(std::string_view file) {
   require_model_size(heap_before, file.size());
   const std::vector<SubstanceCentre> centres = substance_centres(model);
   const std::string table =
-      table_text(read_place().file, source_extent(model), centres) + "\n" +
-      warnings.text();
+      table_text(read_place().file, source_extent(model), centres).bytes() +
+      "\n" + warnings.text();
   require(output_checks::utf8_fault(table), "table", table);
 
   // A north and a south zone of either datum, picked by the first byte.

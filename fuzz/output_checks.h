@@ -169,7 +169,9 @@ public:
         fail("not UTF-8");
         return fault_;
       }
-      if (!is_xml_char(d.code)) {
+      // The map has no control character but TAB, LF and CR: neither what
+      // XML refuses nor DEL and the C1 controls it allows.
+      if (!is_xml_char(d.code) || (d.code >= 0x7F && d.code <= 0x9F)) {
         fail("a control byte or a character that XML does not allow");
         return fault_;
       }
@@ -620,7 +622,7 @@ private:
         ++at_;
         return true;
       }
-      if (c < 0x20) {
+      if (c < 0x20 || c == 0x7F) {
         return fail("a control byte in a string");
       }
       if (c == '\\') {

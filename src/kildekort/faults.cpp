@@ -156,7 +156,8 @@ void end_run(int status) {
 }
 
 void command_line_fault(std::string_view reason) {
-  write_error(std::string{program} + std::string{reason} +
+  // The reason quotes the arguments the user gave.
+  write_error(std::string{program} + FaultText::from_file(std::string{reason}) +
               "\nBrug: kildekort [valg] FIL.kld  (kildekort --help viser "
               "valgene)\n");
   end_run(status_command_line_fault);

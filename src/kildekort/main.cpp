@@ -39,7 +39,8 @@ void write_output_file(const std::string &name, std::string_view what,
     run_fault("kan ikke skrive " + FaultText::from_file(utf8_of(name)) + ": " +
               outcome.error_text);
   }
-  write_output(std::string{what} + " er skrevet i " + utf8_of(name) + "\n");
+  write_marked_output(std::string{what} + " er skrevet i " +
+                      FaultText::from_file(utf8_of(name)) + "\n");
 }
 
 } // namespace
@@ -87,7 +88,8 @@ int main(int argc, char **argv) {
   // The command line takes only the codes the catalogue knows.
   const CoordinateSystem system = *find_coordinate_system(o.epsg);
   const std::vector<SubstanceCentre> centres = substance_centres(model);
-  write_output(table_text(read_place().file, source_extent(model), centres));
+  write_marked_output(table_text(FaultText::from_file(read_place().file),
+                                 source_extent(model), centres));
   write_output("\n");
   if (const std::string text = warnings.text(); !text.empty()) {
     write_output(text);

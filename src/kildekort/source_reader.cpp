@@ -211,11 +211,13 @@ private:
         break;
       case Item::x:
         x = real_of(v, what);
-        file_x = rio::exact_real_value(v);
+        // Subtle: a coordinate longer than a joined value keeps (thousands
+        // of characters) keeps its single-precision value.
+        file_x = rio::exact_real_value(v).value_or(x);
         break;
       case Item::y:
         y = real_of(v, what);
-        file_y = rio::exact_real_value(v);
+        file_y = rio::exact_real_value(v).value_or(y);
         break;
       }
     }

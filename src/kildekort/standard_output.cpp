@@ -37,6 +37,12 @@ void write_output(std::string_view text) {
   }
 }
 
+void write_marked_output(const FaultText &text) {
+  if (!sys::write_marked_stream(sys::StdStream::output, text.marked())) {
+    output_failed();
+  }
+}
+
 void flush_output() {
   if (!sys::flush_stream(sys::StdStream::output)) {
     output_failed();

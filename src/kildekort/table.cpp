@@ -34,11 +34,10 @@ std::string undefined_reason(const SubstanceCentre &c) {
 
 } // namespace
 
-std::string table_text(std::string_view file_name, const Extent &extent,
-                       const std::vector<SubstanceCentre> &centres) {
+FaultText table_text(const FaultText &file_name, const Extent &extent,
+                     const std::vector<SubstanceCentre> &centres) {
+  const FaultText first = "Kilder i " + file_name;
   std::string t;
-  t += "Kilder i ";
-  t += file_name;
   t += ": " + std::to_string(extent.placed + extent.unplaced) + "\n";
   if (extent.unplaced > 0) {
     t +=
@@ -68,7 +67,7 @@ std::string table_text(std::string_view file_name, const Extent &extent,
   if (centres.empty()) {
     t += "   (ingen stoffer)\n";
   }
-  return t;
+  return first + t;
 }
 
 } // namespace kildekort

@@ -300,16 +300,17 @@ TEST(Table, ShowsCountsSumsAndCentres) {
   m.add_source(3, "C", 5.0F, 5.0F);
   m.add_emission(-1.0F);
   m.add_emission(-2.0F);
-  EXPECT_EQ(table_text("fil.kld", source_extent(m), substance_centres(m)),
-            "Kilder i fil.kld: 3\n"
-            "Mindste og st\xC3\xB8rste x:           0          10\n"
-            "Mindste og st\xC3\xB8rste y:           0          20\n"
-            "\n"
-            "Stof  Kilder  Sum af emission  Tyngdepunkt x  Tyngdepunkt y\n"
-            "   1       3                3            8.3           18.3\n"
-            "   2       2                0  udefineret: summen af emission "
-            "er 0\n"
-            "   3       1                5           10.0           20.0\n");
+  EXPECT_EQ(
+      table_text("fil.kld", source_extent(m), substance_centres(m)).bytes(),
+      "Kilder i fil.kld: 3\n"
+      "Mindste og st\xC3\xB8rste x:           0          10\n"
+      "Mindste og st\xC3\xB8rste y:           0          20\n"
+      "\n"
+      "Stof  Kilder  Sum af emission  Tyngdepunkt x  Tyngdepunkt y\n"
+      "   1       3                3            8.3           18.3\n"
+      "   2       2                0  udefineret: summen af emission "
+      "er 0\n"
+      "   3       1                5           10.0           20.0\n");
 }
 
 TEST(Table, SaysWhyACentreIsUndefined) {
@@ -317,7 +318,8 @@ TEST(Table, SaysWhyACentreIsUndefined) {
   m.add_source(1, "A", 0.0F, nan);
   m.add_emission(inf);
   m.add_emission(std::nullopt);
-  const std::string t = table_text("f", source_extent(m), substance_centres(m));
+  const std::string t =
+      table_text("f", source_extent(m), substance_centres(m)).bytes();
   EXPECT_NE(t.find("Kilder uden endelige koordinater: 1\n"), std::string::npos);
   EXPECT_EQ(t.find("Mindste"), std::string::npos);
   EXPECT_NE(t.find("   1       1              inf  udefineret: en v\xC3\xA6rdi "
@@ -342,6 +344,21 @@ TEST(TextForms, EscapeXmlAndJson) {
   std::string json;
   append_json_string(json, "a\"b\\c\x01\xC3\xA6");
   EXPECT_EQ(json, "\"a\\\"b\\\\c\\u0001\xC3\xA6\"");
+  // DEL and the C1 controls: no control byte on the map, kept in JSON.
+  xml.clear();
+  append_xml_text(xml, "A\x7F"
+                       "B\xC2\x85"
+                       "C\xC2\xA0");
+  EXPECT_EQ(xml, "A\xEF\xBF\xBD"
+                 "B\xEF\xBF\xBD"
+                 "C\xC2\xA0");
+  json.clear();
+  append_json_string(json, "A\x7F"
+                           "B\xC2\x85"
+                           "C\xC2\xA0");
+  EXPECT_EQ(json, "\"A\\u007f"
+                  "B\\u0085"
+                  "C\xC2\xA0\"");
 }
 
 TEST(TextForms, ShortestFormReadsBackToTheSameSingle) {

@@ -66,7 +66,11 @@ RealConversion real_bits_fully(const ScannedValue &value) {
   return conversion;
 }
 
-double exact_real_value(const ScannedValue &value) {
+std::optional<double> exact_real_value(const ScannedValue &value) {
+  if (value.joined != nullptr &&
+      value.joined->length() > value.joined->kept().size()) {
+    return std::nullopt;
+  }
   const std::string_view text =
       value.joined != nullptr ? value.joined->kept() : value.text;
   return exact_real(text.data(), text.size());

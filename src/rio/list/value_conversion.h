@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "rio/list/read_fault.h"
 #include "rio/list/value_scanner.h"
@@ -60,10 +61,10 @@ real_bits(const ScannedValue &value) {
 }
 
 // The double nearest the number an undelimited value spells, from every one
-// of its digits that is kept (a value joined from pieces, or kept for a
-// repeat count, keeps its first JoinedValue::kept_capacity bytes); meant for
-// a value that real_bits converts without a fault.
+// of its digits; meant for a value that real_bits converts without a fault.
+// None for a value longer than what a joined value keeps of it
+// (JoinedValue::kept_capacity bytes), whose later digits are not kept.
 //   "6222875.25" -> 6222875.25 (single precision holds 6222875.0)
-double exact_real_value(const ScannedValue &value);
+std::optional<double> exact_real_value(const ScannedValue &value);
 
 } // namespace rio
