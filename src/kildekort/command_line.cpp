@@ -36,7 +36,13 @@ std::string set_option(Options &o, const std::string &name,
     o.substance = static_cast<std::size_t>(*n);
     o.substance_given = true;
   } else if (name == "--epsg") {
-    const auto n = positive_number(value, 4294967295ULL);
+    // "EPSG:25832", as GIS programs write a code, is 25832.
+    const bool prefixed = value.size() > 5 && (value[0] | 0x20) == 'e' &&
+                          (value[1] | 0x20) == 'p' &&
+                          (value[2] | 0x20) == 's' &&
+                          (value[3] | 0x20) == 'g' && value[4] == ':';
+    const auto n =
+        positive_number(prefixed ? value.substr(5) : value, 4294967295ULL);
     if (!n || !is_known_coordinate_system(static_cast<unsigned>(*n))) {
       return "--epsg kender koderne for UTM-zonerne " + known_code_ranges() +
              ", ikke " + value;

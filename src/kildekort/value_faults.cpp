@@ -46,6 +46,12 @@ void value_fault(const rio::ScannedValue &value, const rio::ReadFault &fault,
     data_fault("et ugyldigt gentagelsestal (r*)",
                fault.counted ? fault.count_column + 1 : column);
   case rio::ReadFaultKind::invalid_character:
+    if (read_place().line == 1 && column == 1 &&
+        value.text.starts_with("\xEF\xBB\xBF")) {
+      data_fault("filen begynder med et byte order mark (UTF-8 med BOM); gem "
+                 "den uden BOM, fx som ANSI eller UTF-8 uden BOM",
+                 column);
+    }
     data_fault("tegnet " + character_text(fault.character) +
                    " h\xC3\xB8rer ikke til " + number_word(fault, kind),
                column);

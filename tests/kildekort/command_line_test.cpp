@@ -44,6 +44,16 @@ TEST(CommandLine, EveryOptionWithItsValueNextOrAfterAnEqualsSign) {
   }
 }
 
+TEST(CommandLine, AnEpsgCodeAsGisProgramsWriteIt) {
+  for (const char *code : {"32633", "EPSG:32633", "epsg:32633"}) {
+    const auto p = parse_command_line({"--epsg", code, "a.kld"});
+    EXPECT_EQ(p.fault, "") << code;
+    EXPECT_EQ(p.options.epsg, 32633U) << code;
+  }
+  EXPECT_NE(parse_command_line({"--epsg", "EPSG:", "a.kld"}).fault, "");
+  EXPECT_NE(parse_command_line({"--epsg", "EPSG:4326", "a.kld"}).fault, "");
+}
+
 TEST(CommandLine, DoubleDashEndsTheOptions) {
   const struct {
     std::vector<std::string> args;
