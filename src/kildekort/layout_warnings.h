@@ -31,7 +31,9 @@ public:
   // when there is nothing to warn of. Counts are compared only when the file
   // has at least five sources, and only against a count that at least 80 %
   // of the records of the kind share.
-  //   linje 14 (kilde 3): 6 værdier, 9 af 10 kilder har 5: et decimalkomma?
+  //   Advarsler:
+  //     linje 14 (kilde 3): post A har 6 værdier, 9 af 10 kilder har 5: et
+  //     decimalkomma?
   std::string text() const;
 
   static constexpr std::size_t shown = 10;

@@ -59,14 +59,6 @@ std::string_view SourceModel::name(std::size_t i) const {
   return std::string_view{names_}.substr(begin, sources_[i].name_end - begin);
 }
 
-std::size_t SourceModel::emission_count(std::size_t i) const {
-  std::size_t count = 0;
-  for (std::uint64_t r = first_run(i); r < sources_[i].run_end; ++r) {
-    count += runs_[r].count;
-  }
-  return count;
-}
-
 std::optional<float> SourceModel::emission(std::size_t i, std::size_t k) const {
   if (k == 0) {
     return std::nullopt;

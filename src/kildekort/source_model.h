@@ -69,9 +69,6 @@ public:
   std::size_t source_count() const { return sources_.size(); }
   const Source &source(std::size_t i) const { return sources_[i]; }
   std::string_view name(std::size_t i) const;
-  // How many substances the source's record gave (values and nulls).
-  // Costs a walk over the source's runs.
-  std::size_t emission_count(std::size_t i) const;
   // The emission of substance k (1-based) of source i; none when the file
   // gives no value for it. Costs a walk over the source's runs up to k.
   std::optional<float> emission(std::size_t i, std::size_t k) const;

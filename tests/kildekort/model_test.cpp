@@ -40,7 +40,6 @@ TEST(SourceModel, RepeatedValuesAreRunsThatReadAsTheValuesTheyStandFor) {
   m.add_source(2, "B", 1.0F, 1.0F);
   m.add_emissions(7.0F, 2000000000); // one run, no storage per value
   EXPECT_EQ(m.substance_count(), 2000000000U);
-  EXPECT_EQ(m.emission_count(0), 1005U);
   EXPECT_EQ(m.first_run(1), 4U); // 2.5, null, -0.0, 0.0
   EXPECT_EQ(m.emission(0, 4), 2.5F);
   EXPECT_FALSE(m.emission(0, 5).has_value());

@@ -235,7 +235,6 @@ TEST(SourceModel, KeepsNamesAndEmissionsPerSource) {
   EXPECT_EQ(m.substance_count(), 3U);
   EXPECT_EQ(m.name(0), "A");
   EXPECT_EQ(m.name(1), "K\xE6r \"2\"");
-  EXPECT_EQ(m.emission_count(0), 2U);
   EXPECT_EQ(m.emission(0, 2), 2.0F);
   EXPECT_FALSE(m.emission(0, 3).has_value()); // beyond its record
   EXPECT_FALSE(m.emission(1, 2).has_value()); // a null value
