@@ -102,7 +102,7 @@ pv_library_sources(pv_mocked_end_sources pv_sys pv_diag pv_rio_number
 add_executable(kildekort_end_run_test wine/kildekort_end_run_test.cpp
                support/win32_syscall_mock.cpp
                ${PROJECT_SOURCE_DIR}/src/kildekort/faults.cpp
-               ${PROJECT_SOURCE_DIR}/src/kildekort/text_forms.cpp
+               ${PROJECT_SOURCE_DIR}/src/kildekort/standard_output.cpp
                ${pv_mocked_end_sources})
 target_compile_definitions(kildekort_end_run_test PRIVATE PV_SYSCALL_SEAM)
 target_include_directories(kildekort_end_run_test
