@@ -6,12 +6,29 @@
 
 namespace kildekort {
 
+namespace {
+
+// The longest text written out without an exponent.
+constexpr std::size_t longest_plain = 24;
+
+template <class Number>
+void append_shortest_of(std::string &out, Number value) {
+  const std::size_t start = out.size();
+  append_chars(out, value, std::chars_format::fixed);
+  if (out.size() - start > longest_plain) {
+    out.resize(start);
+    append_chars(out, value);
+  }
+}
+
+} // namespace
+
 void append_shortest(std::string &out, float value) {
-  append_chars(out, value);
+  append_shortest_of(out, value);
 }
 
 void append_shortest(std::string &out, double value) {
-  append_chars(out, value);
+  append_shortest_of(out, value);
 }
 
 std::string f12_1(float value) {

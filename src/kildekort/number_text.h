@@ -7,12 +7,14 @@
 namespace kildekort {
 
 // Appends the shortest decimal text that reads back to the same single
-// (std::to_chars): 0.1f -> "0.1", 575123.4375f -> "575123.44", 1e-5f ->
-// "1e-05", infinity -> "inf".
+// (std::to_chars), written out without an exponent as a modeller writes
+// numbers, unless that takes more than 24 characters: 0.1f -> "0.1",
+// 575123.4375f -> "575123.44", 500000.0f -> "500000", 5e-4f -> "0.0005",
+// 1e-30f -> "1e-30", 1e37f -> "1e+37", infinity -> "inf".
 void append_shortest(std::string &out, float value);
 
 // The same for a double: 575123.45 -> "575123.45", 6222875.25 ->
-// "6222875.25".
+// "6222875.25", 6000000.0 -> "6000000".
 void append_shortest(std::string &out, double value);
 
 // The value edited as F12.1 by the runtime's own F editing (12 characters).

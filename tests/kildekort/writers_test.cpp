@@ -366,9 +366,27 @@ TEST(TextForms, ShortestFormReadsBackToTheSameSingle) {
     append_shortest(text, v);
     EXPECT_EQ(std::strtof(text.c_str(), nullptr), v) << text;
   }
-  std::string text;
-  append_shortest(text, 575123.45F);
-  EXPECT_EQ(text, "575123.44");
+  // Written out as a modeller writes numbers, unless that is too long.
+  const struct {
+    double value;
+    bool single;
+    const char *text;
+  } forms[] = {
+      {575123.45, false, "575123.45"}, {6000000.0, false, "6000000"},
+      {575123.45, true, "575123.44"},  {500000.0, true, "500000"},
+      {5e-4, true, "0.0005"},          {1e-30, true, "1e-30"},
+      {1e37, true, "1e+37"},           {1e22, false, "10000000000000000000000"},
+      {1e25, false, "1e+25"},
+  };
+  for (const auto &f : forms) {
+    std::string text;
+    if (f.single) {
+      append_shortest(text, static_cast<float>(f.value));
+    } else {
+      append_shortest(text, f.value);
+    }
+    EXPECT_EQ(text, f.text);
+  }
 }
 
 TEST(Csv, HeaderAndOneRowPerSource) {
