@@ -7,14 +7,11 @@
 #include <string>
 #include <string_view>
 
+#include "kildekort/exit_status.h"
 #include "kildekort/fault_text.h"
 #include "rio/list/value_take.h"
 
 namespace kildekort {
-
-inline constexpr int status_done = 0;
-inline constexpr int status_data_fault = 1;
-inline constexpr int status_command_line_fault = 2;
 
 // What the reader is reading.
 enum class Stage { count, header, record_a, record_b, record_c, done };

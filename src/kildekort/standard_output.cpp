@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "kildekort/faults.h"
+#include "kildekort/exit_status.h"
 #include "sys/console.h"
 #include "sys/error_text.h"
 #include "sys/process.h"
