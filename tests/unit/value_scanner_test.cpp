@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "item_kind_letters.h"
 #include "record_file.h"
 #include "rio/list/free_input.h"
 #include "rio/list/value_conversion.h"
@@ -24,16 +25,7 @@ using test_files::write_file;
 constexpr std::int32_t file_unit = 10;
 constexpr std::size_t buffer_size = 8192;
 
-rio::ItemKind kind_of(char letter) {
-  switch (letter) {
-  case 'i':
-    return rio::ItemKind::integer;
-  case 'r':
-    return rio::ItemKind::real;
-  default:
-    return rio::ItemKind::character;
-  }
-}
+using pv_test::kind_of;
 
 // A fault as text: its kind, @ where it stands, its character between
 // apostrophes, "in count" and the count's and star's columns (cC*S).

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "item_kind_letters.h"
 #include "record_file.h"
 #include "rio/unit/unit.h"
 #include "test_files.h"
@@ -19,16 +20,7 @@ using test_files::write_file;
 
 constexpr std::int32_t file_unit = 10;
 
-rio::ItemKind kind_of(char letter) {
-  switch (letter) {
-  case 'i':
-    return rio::ItemKind::integer;
-  case 'r':
-    return rio::ItemKind::real;
-  default:
-    return rio::ItemKind::character;
-  }
-}
+using pv_test::kind_of;
 
 // One event as text: u (undelimited), d (delimited), n (null), s (slash),
 // e (record end), f (fault, then its kind) or b (blank record); the text
