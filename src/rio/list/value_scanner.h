@@ -94,21 +94,27 @@ struct ScannedValue {
   const ReadFault *fault{nullptr};
 };
 
-// scan_value from the cursor whatever stands there: values that go on
-// beyond the word at the cursor or into the next piece, delimited values,
-// repeat counts, null values, slashes and record ends.
-ScannedValue scan_value_generally(ValueScan &scan, ItemKind kind);
+// How far an undelimited value has come, for the rule of its asterisks: an
+// asterisk ends a repeat count when a count is allowed (no count stands
+// before the value, and no asterisk in it has ended none) and, for a
+// character item, the value so far is one or more digits and nothing else.
+struct UndelimitedSoFar {
+  bool count_allowed{true};
+  bool digits_only{true}; // for a character item: no byte but digits yet
+  bool has_text{false};   // for a character item: a byte before the asterisk
+};
 
-// The steps of scan_value's shortest way, which the general scan shares.
+// The steps of scan_value, inline here so that the usual value is found on
+// its first steps in any build; the rest lives in value_scanner.cpp.
 namespace scan_steps {
 
-// Whether a value that starts with c (not a blank, TAB or comma) is
-// undelimited whatever its item: c is no slash, delimiter, opening
-// parenthesis or asterisk.
+// Whether a value that starts with c (not a blank or a TAB) is undelimited
+// whatever its item: c is no comma, slash, delimiter, opening parenthesis or
+// asterisk.
 inline constexpr std::array<bool, 256> undelimited_starts = [] {
   std::array<bool, 256> starts{};
   starts.fill(true);
-  for (const unsigned char c : {'/', '\'', '"', '(', '*'}) {
+  for (const unsigned char c : {',', '/', '\'', '"', '(', '*'}) {
     starts[c] = false;
   }
   return starts;
@@ -118,17 +124,145 @@ inline bool starts_undelimited_value(char c) {
   return undelimited_starts[static_cast<unsigned char>(c)];
 }
 
+// A mask of the classes of a word of a piece's bytes that reaches the
+// piece's end, left bytes from the word's start, with the end marked: bit
+// left set and no bit after it, so that a search in the word stops at the
+// end. The one way the scanner marks where a piece ends.
+//   mask 0b1010, left 2 -> 0b110
+[[gnu::always_inline]] inline std::uint64_t with_piece_end(std::uint64_t mask,
+                                                           std::size_t left) {
+  const std::uint64_t end = std::uint64_t{1} << left;
+  return (mask & (end - 1)) | end;
+}
+
+// Classifies the word of the piece's bytes from at (at most the piece's
+// length) as the scan's window.
+inline void classify_window(ValueScan &scan, std::size_t at) {
+  WordClasses classes = classify_word(scan.piece.data + at);
+  const std::size_t left = scan.piece.length - at;
+  if (left < class_word_bytes) {
+    classes = {with_piece_end(classes.nonblanks, left),
+               with_piece_end(classes.stops, left)};
+  }
+  scan.window = classes;
+  scan.window_start = at;
+}
+
+// Makes the scan's window cover at (at most the piece's length): classifies
+// the word at at unless the window holds it.
+[[gnu::always_inline]] inline void cover_window(ValueScan &scan,
+                                                std::size_t at) {
+  if (at - scan.window_start >= class_word_bytes) {
+    classify_window(scan, at);
+  }
+}
+
+// next_in_class when the window has no byte of the class from the index
+// searched from: the words after the window, each classified as the window.
+template <std::uint64_t WordClasses::*Class>
+[[gnu::noinline]] std::size_t next_in_class_past_window(ValueScan &scan) {
+  for (;;) {
+    const std::size_t at = scan.window_start + class_word_bytes;
+    classify_window(scan, at);
+    const std::uint64_t hits = scan.window.*Class;
+    if (hits != 0) {
+      return at + static_cast<std::size_t>(std::countr_zero(hits));
+    }
+  }
+}
+
+// The first index at or after at whose byte has the class, or the piece's
+// length: the one search by class. The window covers at (cover_window); it
+// moves on to the words after it when the search goes on beyond it.
+template <std::uint64_t WordClasses::*Class>
+[[gnu::always_inline]] inline std::size_t next_in_class(ValueScan &scan,
+                                                        std::size_t at) {
+  const std::uint64_t hits = scan.window.*Class >> (at - scan.window_start);
+  if (hits != 0) {
+    return at + static_cast<std::size_t>(std::countr_zero(hits));
+  }
+  return next_in_class_past_window<Class>(scan);
+}
+
+// The first byte at or after at that is neither a blank nor a TAB.
+[[gnu::always_inline]] inline std::size_t next_nonblank(ValueScan &scan,
+                                                        std::size_t at) {
+  return next_in_class<&WordClasses::nonblanks>(scan, at);
+}
+
+// The first blank, TAB, comma, slash or asterisk at or after at.
+[[gnu::always_inline]] inline std::size_t next_stop(ValueScan &scan,
+                                                    std::size_t at) {
+  return next_in_class<&WordClasses::stops>(scan, at);
+}
+
 // Whether an undelimited value whose first blank, TAB, comma, slash or
-// asterisk from its start (or the piece's end) is at end ends there: at a
-// byte other than an asterisk, or at the end of a piece that completes its
-// record. Otherwise the general scan decides (undelimited_end): an asterisk
-// may end a repeat count, and the value may go on in the next piece.
+// asterisk from where it stands (or the piece's end) is at end ends there
+// for good: at a byte other than an asterisk, or at the end of a piece that
+// completes its record. An asterisk may end a repeat count, and the value
+// may go on in the next piece.
 //   "12 " -> at 2 yes     "3*7" -> at 1 no     "12" ending a piece -> no
 //                                               unless the record ends there
 [[gnu::always_inline]] inline bool ends_at_stop(const ValueScan &scan,
                                                 std::size_t end) {
   return end < scan.piece.length ? scan.piece.data[end] != '*'
                                  : scan.piece.complete;
+}
+
+// Where undelimited_end found an undelimited value to end, and whether it
+// ends there for good (a blank, TAB, comma or slash, or the end of the
+// record); else the value ends at a repeat count's asterisk, or goes on in
+// the next piece, or neither, after an asterisk of its own.
+struct UndelimitedEnd {
+  std::size_t at;
+  bool for_good;
+};
+
+// undelimited_end past a stop that does not end the value for good: the
+// rule of the asterisks, with the value's text from at.
+std::size_t undelimited_end_past(ValueScan &scan, std::size_t at,
+                                 std::size_t stop, ItemKind kind,
+                                 UndelimitedSoFar &so_far);
+
+// Where an undelimited value (or the repeat count it starts with) that
+// stands at at, or goes on there from an earlier piece, ends in the piece
+// (the window covers at):
+// at its first blank, TAB, comma or slash, at an asterisk that ends a repeat
+// count, or at the piece's end. The one place that decides it.
+//   "12 x"             -> 2, for good    "3*7" (real) -> 1, the count's
+//   "a*7 " (character) -> 3              "3*7" (character) -> 1  asterisk
+[[gnu::always_inline]] inline UndelimitedEnd
+undelimited_end(ValueScan &scan, std::size_t at, ItemKind kind,
+                UndelimitedSoFar &so_far) {
+  const std::size_t stop = next_stop(scan, at);
+  if (ends_at_stop(scan, stop)) {
+    return {stop, true};
+  }
+  return {undelimited_end_past(scan, at, stop, kind, so_far), false};
+}
+
+// The first d (an apostrophe or a quotation mark) at or after at (at is at
+// most the piece's length), or the piece's length: the one search for a
+// closing delimiter.
+[[gnu::always_inline]] inline std::size_t
+find_delimiter(const ValueScan &scan, char d, std::size_t at) {
+  const char *p = scan.piece.data;
+  const std::size_t n = scan.piece.length;
+  for (;; at += class_word_bytes) {
+    // Subtle: bytes past the piece's end, up to a word beyond it, lie in
+    // the buffer or its slack; the end's bit comes before theirs.
+    std::uint64_t hits = delimiter_mask(p + at);
+    if (n - at < class_word_bytes) {
+      hits = with_piece_end(hits, n - at);
+    }
+    for (; hits != 0; hits &= hits - 1) {
+      const std::size_t k =
+          at + static_cast<std::size_t>(std::countr_zero(hits));
+      if (k == n || p[k] == d) {
+        return k;
+      }
+    }
+  }
 }
 
 // A value of the current piece, [start, end).
@@ -143,19 +277,57 @@ inline ScannedValue value_in_piece(const ValueScan &scan, ValueKind kind,
   return value;
 }
 
-// Classifies the word of the piece's bytes from at as the scan's window,
-// its end marked.
-inline void classify_window(ValueScan &scan, std::size_t at) {
-  WordClasses classes = classify_word(scan.piece.data + at);
-  const std::size_t left = scan.piece.length - at;
-  if (left < class_word_bytes) {
-    const std::uint64_t end = std::uint64_t{1} << left;
-    classes.nonblanks = (classes.nonblanks & (end - 1)) | end;
-    classes.stops = (classes.stops & (end - 1)) | end;
+// scan_undelimited for a value that undelimited_end did not find to end for
+// good at end: a repeat count and what follows it, or the value joined
+// across pieces.
+ScannedValue scan_undelimited_on(ValueScan &scan, ItemKind kind,
+                                 UndelimitedSoFar so_far, std::int32_t repeat,
+                                 std::size_t end);
+
+// The undelimited value (or the repeat count it starts with) at the cursor,
+// which the window covers.
+[[gnu::always_inline]] inline ScannedValue
+scan_undelimited(ValueScan &scan, ItemKind kind, UndelimitedSoFar so_far,
+                 std::int32_t repeat) {
+  const std::size_t start = scan.cursor;
+  const UndelimitedEnd end = undelimited_end(scan, start, kind, so_far);
+  if (end.for_good) {
+    scan.cursor = end.at;
+    return value_in_piece(scan, ValueKind::undelimited, repeat, start, start,
+                          end.at);
   }
-  scan.window = classes;
-  scan.window_start = at;
+  return scan_undelimited_on(scan, kind, so_far, repeat, end.at);
 }
+
+// scan_delimited for a value that holds a doubled delimiter or does not
+// close in its piece: joined in the unit's scratch, across pieces and
+// records.
+ScannedValue scan_delimited_on(ValueScan &scan, std::int32_t repeat);
+
+// The delimited value from the opening delimiter at the cursor: the
+// delimiter doubled stands for one, and the value goes on across records.
+[[gnu::always_inline]] inline ScannedValue scan_delimited(ValueScan &scan,
+                                                          std::int32_t repeat) {
+  const char *p = scan.piece.data;
+  const std::size_t n = scan.piece.length;
+  const std::size_t start = scan.cursor;
+  const char d = p[start];
+  const std::size_t close = find_delimiter(scan, d, start + 1);
+  if (close < n && (close + 1 == n ? scan.piece.complete : p[close + 1] != d)) {
+    scan.cursor = close + 1;
+    return value_in_piece(scan, ValueKind::delimited, repeat, start, start + 1,
+                          close);
+  }
+  return scan_delimited_on(scan, repeat);
+}
+
+// scan_value at the cursor, on a byte that starts no value of the item's
+// kind at once: a null value's comma, a slash, or a fault.
+ScannedValue scan_other(ValueScan &scan, ItemKind kind);
+
+// The current piece is used up and its record goes on: makes the next piece
+// of the record current.
+void next_piece(ValueScan &scan);
 
 } // namespace scan_steps
 
@@ -177,67 +349,40 @@ inline void classify_window(ValueScan &scan, std::size_t at) {
 [[gnu::always_inline]] inline ScannedValue scan_value(ValueScan &scan,
                                                       ItemKind kind) {
   using namespace scan_steps;
-  // The usual value takes the shortest way: blanks, perhaps the comma after
-  // the last value and blanks again, then an undelimited value that starts
-  // with an ordinary byte and ends at a blank, TAB, comma or slash or at the
-  // end of the record, all found in the window; or a delimited value for a
-  // character item that holds no delimiter and closes within a word after
-  // its opening delimiter. Anything else is left to the general scan.
-  // Subtle: the value's bounds come from the window's masks alone; the
+  // Subtle: the usual value is found from the window's masks alone; the
   // bytes read below only decide the way, so that one value's search hardly
   // waits for the one before it.
-  const char *p = scan.piece.data;
-  const std::size_t n = scan.piece.length;
-  const std::size_t at = scan.cursor;
-  if (at - scan.window_start >= class_word_bytes) {
-    classify_window(scan, at);
-  }
-  std::uint64_t nonblanks = scan.window.nonblanks >> (at - scan.window_start);
-  if (nonblanks != 0) {
-    std::size_t start =
-        at + static_cast<std::size_t>(std::countr_zero(nonblanks));
-    if (start < n && p[start] == ',') {
-      // A comma after a value separates; any other is a null value, which
-      // the general scan gives.
-      nonblanks &= nonblanks - 1;
-      start = nonblanks != 0 && !scan.comma_null
-                  ? at + static_cast<std::size_t>(std::countr_zero(nonblanks))
-                  : n;
+  for (;;) {
+    const char *p = scan.piece.data;
+    const std::size_t n = scan.piece.length;
+    cover_window(scan, scan.cursor);
+    std::size_t at = next_nonblank(scan, scan.cursor);
+    if (at < n && p[at] == ',' && !scan.comma_null) {
+      // A comma after a value separates; one after it is a null value.
+      scan.comma_null = true;
+      cover_window(scan, at + 1);
+      at = next_nonblank(scan, at + 1);
     }
-    if (start < n && p[start] != ',') {
-      const char c = p[start];
+    scan.cursor = at;
+    if (at < n) {
+      const char c = p[at];
       if (starts_undelimited_value(c)) {
-        // The value goes on beyond the window: the word from its start.
-        if ((scan.window.stops >> (start - scan.window_start)) == 0) {
-          classify_window(scan, start);
-        }
-        const std::uint64_t stops =
-            scan.window.stops >> (start - scan.window_start);
-        if (stops != 0) {
-          const std::size_t end =
-              start + static_cast<std::size_t>(std::countr_zero(stops));
-          if (ends_at_stop(scan, end)) {
-            scan.cursor = end;
-            scan.comma_null = false;
-            return value_in_piece(scan, ValueKind::undelimited, 1, start, start,
-                                  end);
-          }
-        }
-      } else if ((c == '\'' || c == '"') && kind == ItemKind::character) {
-        // close: the first delimiter after the opening one.
-        const std::size_t close = start + 1 +
-                                  static_cast<std::size_t>(std::countr_zero(
-                                      delimiter_mask(p + start + 1)));
-        if (close + 1 < n && p[close] == c && p[close + 1] != c) {
-          scan.cursor = close + 1;
-          scan.comma_null = false;
-          return value_in_piece(scan, ValueKind::delimited, 1, start, start + 1,
-                                close);
-        }
+        scan.comma_null = false;
+        return scan_undelimited(scan, kind, UndelimitedSoFar{}, 1);
       }
+      if ((c == '\'' || c == '"') && kind == ItemKind::character) {
+        scan.comma_null = false;
+        return scan_delimited(scan, 1);
+      }
+      return scan_other(scan, kind);
     }
+    if (scan.piece.complete) {
+      ScannedValue end_of_record;
+      end_of_record.column = scan.record_offset + at;
+      return end_of_record;
+    }
+    next_piece(scan);
   }
-  return scan_value_generally(scan, kind);
 }
 
 // Discards the rest of the record and makes the next one current (the

@@ -29,11 +29,14 @@ struct WordClasses {
 // read. Its body, and delimiter_mask's, are the build's classifier (sse2/ or
 // portable/ beside this file).
 //   "12 ,'a\"*" -> nonblanks ...11111011, stops ...10001100
-WordClasses classify_word(const char *word) noexcept;
+// Subtle: both stay calls in every build. Link-time optimisation would
+// inline them into each search of the scanner, where their constants and
+// registers slow the usual value's way, which classifies no word.
+[[gnu::noinline]] WordClasses classify_word(const char *word) noexcept;
 
 // The apostrophes and quotation marks among the class_word_bytes bytes from
 // word, all of which are read.
 //   "12 ,'a\"*" -> ...01010000
-std::uint64_t delimiter_mask(const char *word) noexcept;
+[[gnu::noinline]] std::uint64_t delimiter_mask(const char *word) noexcept;
 
 } // namespace rio

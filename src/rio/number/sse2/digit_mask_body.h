@@ -1,11 +1,13 @@
-// Digit positions, sixteen bytes to an SSE2 comparison.
-#include "rio/number/digit_mask.h"
+// Digit positions, sixteen bytes to an SSE2 comparison. Included by
+// digit_mask.h alone.
+#pragma once
 
+#include <cstdint>
 #include <emmintrin.h>
 
 namespace rio {
 
-std::uint32_t digit_mask(const char *text) noexcept {
+inline std::uint32_t digit_mask(const char *text) noexcept {
   const __m128i block =
       _mm_loadu_si128(reinterpret_cast<const __m128i *>(text));
   const __m128i values = _mm_sub_epi8(block, _mm_set1_epi8('0'));

@@ -1,9 +1,12 @@
-// Digit positions, a byte at a time: for any processor.
-#include "rio/number/digit_mask.h"
+// Digit positions, a byte at a time: for any processor. Included by
+// digit_mask.h alone.
+#pragma once
+
+#include <cstdint>
 
 namespace rio {
 
-std::uint32_t digit_mask(const char *text) noexcept {
+inline std::uint32_t digit_mask(const char *text) noexcept {
   std::uint32_t positions = 0;
   for (unsigned k = 0; k < digit_block_bytes; ++k) {
     const unsigned distance = static_cast<unsigned char>(text[k]) - '0';
