@@ -267,6 +267,20 @@ ScannedValue scan_other(ValueScan &scan, ItemKind kind) {
   return value_at_cursor(scan, kind, ReadFault{}, 1);
 }
 
+ScannedValue scan_past_piece(ValueScan &scan, ItemKind kind) {
+  while (!scan.piece.complete) {
+    next_piece(scan);
+    cover_window(scan, 0);
+    if (next_nonblank(scan, 0) < scan.piece.length) {
+      return scan_value(scan, kind);
+    }
+    scan.cursor = scan.piece.length;
+  }
+  ScannedValue end_of_record;
+  end_of_record.column = scan.record_offset + scan.cursor;
+  return end_of_record;
+}
+
 } // namespace scan_steps
 
 void next_record(ValueScan &scan) {

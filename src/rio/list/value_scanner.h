@@ -124,27 +124,10 @@ inline bool starts_undelimited_value(char c) {
   return undelimited_starts[static_cast<unsigned char>(c)];
 }
 
-// A mask of the classes of a word of a piece's bytes that reaches the
-// piece's end, left bytes from the word's start, with the end marked: bit
-// left set and no bit after it, so that a search in the word stops at the
-// end. The one way the scanner marks where a piece ends.
-//   mask 0b1010, left 2 -> 0b110
-[[gnu::always_inline]] inline std::uint64_t with_piece_end(std::uint64_t mask,
-                                                           std::size_t left) {
-  const std::uint64_t end = std::uint64_t{1} << left;
-  return (mask & (end - 1)) | end;
-}
-
 // Classifies the word of the piece's bytes from at (at most the piece's
 // length) as the scan's window.
 inline void classify_window(ValueScan &scan, std::size_t at) {
-  WordClasses classes = classify_word(scan.piece.data + at);
-  const std::size_t left = scan.piece.length - at;
-  if (left < class_word_bytes) {
-    classes = {with_piece_end(classes.nonblanks, left),
-               with_piece_end(classes.stops, left)};
-  }
-  scan.window = classes;
+  scan.window = classify_word(scan.piece.data + at, scan.piece.length - at);
   scan.window_start = at;
 }
 
@@ -251,10 +234,7 @@ find_delimiter(const ValueScan &scan, char d, std::size_t at) {
   for (;; at += class_word_bytes) {
     // Subtle: bytes past the piece's end, up to a word beyond it, lie in
     // the buffer or its slack; the end's bit comes before theirs.
-    std::uint64_t hits = delimiter_mask(p + at);
-    if (n - at < class_word_bytes) {
-      hits = with_piece_end(hits, n - at);
-    }
+    std::uint64_t hits = delimiter_mask(p + at, n - at);
     for (; hits != 0; hits &= hits - 1) {
       const std::size_t k =
           at + static_cast<std::size_t>(std::countr_zero(hits));
@@ -329,6 +309,11 @@ ScannedValue scan_other(ValueScan &scan, ItemKind kind);
 // of the record current.
 void next_piece(ValueScan &scan);
 
+// scan_value with the cursor at the end of the piece, blanks and TABs at
+// most having stood before it: the end of the record, or the value in a
+// later piece.
+ScannedValue scan_past_piece(ValueScan &scan, ItemKind kind);
+
 } // namespace scan_steps
 
 // Finds the next value from the cursor for an item of the given kind:
@@ -352,37 +337,30 @@ void next_piece(ValueScan &scan);
   // Subtle: the usual value is found from the window's masks alone; the
   // bytes read below only decide the way, so that one value's search hardly
   // waits for the one before it.
-  for (;;) {
-    const char *p = scan.piece.data;
-    const std::size_t n = scan.piece.length;
-    cover_window(scan, scan.cursor);
-    std::size_t at = next_nonblank(scan, scan.cursor);
-    if (at < n && p[at] == ',' && !scan.comma_null) {
-      // A comma after a value separates; one after it is a null value.
-      scan.comma_null = true;
-      cover_window(scan, at + 1);
-      at = next_nonblank(scan, at + 1);
-    }
-    scan.cursor = at;
-    if (at < n) {
-      const char c = p[at];
-      if (starts_undelimited_value(c)) {
-        scan.comma_null = false;
-        return scan_undelimited(scan, kind, UndelimitedSoFar{}, 1);
-      }
-      if ((c == '\'' || c == '"') && kind == ItemKind::character) {
-        scan.comma_null = false;
-        return scan_delimited(scan, 1);
-      }
-      return scan_other(scan, kind);
-    }
-    if (scan.piece.complete) {
-      ScannedValue end_of_record;
-      end_of_record.column = scan.record_offset + at;
-      return end_of_record;
-    }
-    next_piece(scan);
+  const char *p = scan.piece.data;
+  const std::size_t n = scan.piece.length;
+  cover_window(scan, scan.cursor);
+  std::size_t at = next_nonblank(scan, scan.cursor);
+  if (at < n && p[at] == ',' && !scan.comma_null) {
+    // A comma after a value separates; one after it is a null value.
+    scan.comma_null = true;
+    cover_window(scan, at + 1);
+    at = next_nonblank(scan, at + 1);
   }
+  scan.cursor = at;
+  if (at < n) {
+    const char c = p[at];
+    if (starts_undelimited_value(c)) {
+      scan.comma_null = false;
+      return scan_undelimited(scan, kind, UndelimitedSoFar{}, 1);
+    }
+    if ((c == '\'' || c == '"') && kind == ItemKind::character) {
+      scan.comma_null = false;
+      return scan_delimited(scan, 1);
+    }
+    return scan_other(scan, kind);
+  }
+  return scan_past_piece(scan, kind);
 }
 
 // Discards the rest of the record and makes the next one current (the

@@ -25,18 +25,35 @@ struct WordClasses {
   std::uint64_t stops;     // blank, TAB, comma, slash or asterisk
 };
 
+// A mask of the classes of a word of a piece's bytes, left bytes of the
+// piece from the word's start, with the piece's end marked when the word
+// reaches it: bit left set and no bit after it, so that a search in the
+// word stops at the end. The one way the piece's end is marked.
+//   mask 0b1010, left 2 -> 0b110      mask 0b1010, left 64 -> 0b1010
+inline std::uint64_t with_piece_end(std::uint64_t mask,
+                                    std::size_t left) noexcept {
+  if (left >= class_word_bytes) {
+    return mask;
+  }
+  const std::uint64_t end = std::uint64_t{1} << left;
+  return (mask & (end - 1)) | end;
+}
+
 // The classes of the class_word_bytes bytes from word, all of which are
-// read. Its body, and delimiter_mask's, are the build's classifier (sse2/ or
-// portable/ beside this file).
+// read, for a word that has left bytes of its piece: the piece's end marked
+// in both masks (with_piece_end). Its body, and delimiter_mask's, are the
+// build's classifier (sse2/ or portable/ beside this file).
 //   "12 ,'a\"*" -> nonblanks ...11111011, stops ...10001100
 // Subtle: both stay calls in every build. Link-time optimisation would
 // inline them into each search of the scanner, where their constants and
 // registers slow the usual value's way, which classifies no word.
-[[gnu::noinline]] WordClasses classify_word(const char *word) noexcept;
+[[gnu::noinline]] WordClasses classify_word(const char *word,
+                                            std::size_t left) noexcept;
 
 // The apostrophes and quotation marks among the class_word_bytes bytes from
-// word, all of which are read.
+// word, all of which are read, the piece's end marked as by classify_word.
 //   "12 ,'a\"*" -> ...01010000
-[[gnu::noinline]] std::uint64_t delimiter_mask(const char *word) noexcept;
+[[gnu::noinline]] std::uint64_t delimiter_mask(const char *word,
+                                               std::size_t left) noexcept;
 
 } // namespace rio

@@ -4,7 +4,7 @@
 
 namespace rio {
 
-WordClasses classify_word(const char *word) noexcept {
+WordClasses classify_word(const char *word, std::size_t left) noexcept {
   WordClasses classes{0, 0};
   for (std::size_t k = 0; k < class_word_bytes; ++k) {
     const char c = word[k];
@@ -17,17 +17,18 @@ WordClasses classify_word(const char *word) noexcept {
       classes.stops |= bit;
     }
   }
-  return classes;
+  return {with_piece_end(classes.nonblanks, left),
+          with_piece_end(classes.stops, left)};
 }
 
-std::uint64_t delimiter_mask(const char *word) noexcept {
+std::uint64_t delimiter_mask(const char *word, std::size_t left) noexcept {
   std::uint64_t delimiters = 0;
   for (std::size_t k = 0; k < class_word_bytes; ++k) {
     if (word[k] == '\'' || word[k] == '"') {
       delimiters |= std::uint64_t{1} << k;
     }
   }
-  return delimiters;
+  return with_piece_end(delimiters, left);
 }
 
 } // namespace rio

@@ -26,7 +26,7 @@ __m128i equal(__m128i block, char c) noexcept {
 
 } // namespace
 
-WordClasses classify_word(const char *word) noexcept {
+WordClasses classify_word(const char *word, std::size_t left) noexcept {
   std::uint64_t blanks = 0;
   std::uint64_t stops = 0;
   for (std::size_t lane = 0; lane < class_word_bytes; lane += lane_bytes) {
@@ -38,17 +38,17 @@ WordClasses classify_word(const char *word) noexcept {
     blanks |= lane_mask(lane_blanks, lane);
     stops |= lane_mask(_mm_or_si128(lane_blanks, separators), lane);
   }
-  return {~blanks, stops};
+  return {with_piece_end(~blanks, left), with_piece_end(stops, left)};
 }
 
-std::uint64_t delimiter_mask(const char *word) noexcept {
+std::uint64_t delimiter_mask(const char *word, std::size_t left) noexcept {
   std::uint64_t delimiters = 0;
   for (std::size_t lane = 0; lane < class_word_bytes; lane += lane_bytes) {
     const __m128i block = load_lane(word, lane);
     delimiters |=
         lane_mask(_mm_or_si128(equal(block, '\''), equal(block, '"')), lane);
   }
-  return delimiters;
+  return with_piece_end(delimiters, left);
 }
 
 } // namespace rio
