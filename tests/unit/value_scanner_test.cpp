@@ -208,12 +208,22 @@ TEST(ValueConversion, NumbersAndTheirFaults) {
 
 // The scanner finds values from the classes of a word of the record's bytes
 // at a time: values and blanks across the end of a word, a record that ends
-// where a word does, and a word with no value in it.
+// where a word does, a word with no value in it, and a comma, a count's
+// asterisk and a delimited value's other delimiter at a word's last byte.
 TEST_F(ValueScanner, ValuesAcrossWords) {
   const std::string blanks_60(60, ' ');
   const std::string blanks_70(70, ' ');
   const std::string blanks_58(58, ' ');
+  const std::string blanks_62(62, ' ');
+  const std::string blanks_90(90, ' ');
   const ScanCase cases[] = {
+      {blanks_62 + "1," + blanks_90 + "2\r\n", "ii", {"u'1'@62", "u'2'@154"}},
+      {blanks_62 + "1,,3\r\n", "iii", {"u'1'@62", "n@64", "u'3'@65"}},
+      {blanks_62 + "2*7 8\r\n", "iii", {"u'7'@64x2", "u'8'@66", "e@67"}},
+      {blanks_62 + "a*" + blanks_70 + "b\r\n", "cc", {"u'a*'@62", "u'b'@134"}},
+      {blanks_60 + "'ab\"" + std::string(70, 'x') + "'9\r\n",
+       "ci",
+       {"d'ab\"" + std::string(70, 'x') + "'@60", "u'9'@135"}},
       {blanks_60 + "123456.78 9\r\n",
        "rrr",
        {"u'123456.78'@60", "u'9'@70", "e@71"}},

@@ -193,9 +193,10 @@ template <std::uint64_t WordClasses::*Class>
 }
 
 // Where undelimited_end found an undelimited value to end, and whether it
-// ends there for good (a blank, TAB, comma or slash, or the end of the
-// record); else the value ends at a repeat count's asterisk, or goes on in
-// the next piece, or neither, after an asterisk of its own.
+// ends there for good: at a blank, TAB, comma or slash, or at the end of the
+// record. Otherwise the scan goes on from there: at a repeat count's
+// asterisk, at the end of a piece the value may go on from, or, past an
+// asterisk of the value's own, at whatever ends the value.
 struct UndelimitedEnd {
   std::size_t at;
   bool for_good;
@@ -208,10 +209,10 @@ std::size_t undelimited_end_past(ValueScan &scan, std::size_t at,
                                  UndelimitedSoFar &so_far);
 
 // Where an undelimited value (or the repeat count it starts with) that
-// stands at at, or goes on there from an earlier piece, ends in the piece
-// (the window covers at):
+// stands at at, or goes on there from an earlier piece, ends in the piece:
 // at its first blank, TAB, comma or slash, at an asterisk that ends a repeat
-// count, or at the piece's end. The one place that decides it.
+// count, or at the piece's end. The window covers at. The one place that
+// decides it.
 //   "12 x"             -> 2, for good    "3*7" (real) -> 1, the count's
 //   "a*7 " (character) -> 3              "3*7" (character) -> 1  asterisk
 [[gnu::always_inline]] inline UndelimitedEnd

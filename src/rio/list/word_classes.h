@@ -1,8 +1,8 @@
 // The classes that free-format input gives the bytes of a record, one bit
 // per byte for a word of class_word_bytes bytes. The value scanner
 // classifies the word at the cursor when it looks for a record's first
-// value, keeps it for the values after it, and classifies another word only
-// when a value goes on beyond it, so that what no search reaches
+// value, keeps it for the values after it, and classifies the word after it
+// only when a search goes on beyond it, so that what no search reaches
 // (headers, the third record of a source, the rest of a record after its
 // last item) costs nothing.
 #pragma once
@@ -15,8 +15,8 @@ namespace rio {
 // Subtle: 64. The scanner classifies the word at a record's first value
 // and finds the values after it from the word's masks alone, so that the
 // search for a value waits on no load of the record's bytes; most records
-// need one word, and a value that goes on beyond it takes the word at its
-// start.
+// need one word, and a search that goes on beyond it takes the word after
+// it.
 inline constexpr std::size_t class_word_bytes = 64;
 
 // Bit k of each mask stands for byte k of the word.
