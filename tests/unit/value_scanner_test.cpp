@@ -16,6 +16,7 @@
 #include "rio/list/free_input.h"
 #include "rio/list/value_conversion.h"
 #include "rio/unit/unit.h"
+#include "scanned_value_text.h"
 #include "test_files.h"
 
 namespace {
@@ -27,61 +28,7 @@ constexpr std::size_t buffer_size = 8192;
 
 using pv_test::kind_of;
 
-// A fault as text: its kind, @ where it stands, its character between
-// apostrophes, "in count" and the count's and star's columns (cC*S).
-std::string described(const rio::ReadFault &f) {
-  static constexpr const char *kinds[] = {"none",
-                                          "delimiter",
-                                          "parenthesis",
-                                          "leading star",
-                                          "count not positive",
-                                          "invalid character",
-                                          "integer range",
-                                          "real range",
-                                          "character for number",
-                                          "number for character"};
-  std::string d = kinds[static_cast<int>(f.kind)];
-  d += "@" + std::to_string(f.at);
-  if (f.kind == rio::ReadFaultKind::invalid_character) {
-    d += " '" + std::string{f.character} + "'";
-  }
-  if (f.in_count) {
-    d += " in count";
-  }
-  if (f.counted) {
-    d += " c" + std::to_string(f.count_column) + "*" +
-         std::to_string(f.star_column);
-  }
-  return d;
-}
-
-// One scanned value as text: u (undelimited), d (delimited), n (null),
-// s (slash), e (end of record) or f (fault, then the fault); the text
-// between apostrophes; @column; xR for a repeat count R above 1; + for a
-// delimited value that went on over a record end; j for a value joined from
-// pieces.
-std::string described(const rio::ScannedValue &v) {
-  if (v.kind == rio::ValueKind::fault) {
-    return "f " + described(*v.fault);
-  }
-  static constexpr char kinds[] = {'u', 'd', 'n', 's', 'e'};
-  std::string d{kinds[static_cast<int>(v.kind)]};
-  if (v.kind == rio::ValueKind::undelimited ||
-      v.kind == rio::ValueKind::delimited) {
-    d += "'" + std::string{v.text} + "'";
-  }
-  d += "@" + std::to_string(v.column);
-  if (v.repeat != 1) {
-    d += "x" + std::to_string(v.repeat);
-  }
-  if (v.past_record_end) {
-    d += "+";
-  }
-  if (v.joined != nullptr) {
-    d += "j";
-  }
-  return d;
-}
+using pv_test::described;
 
 using ValueScanner = test_support::RecordFileTest;
 

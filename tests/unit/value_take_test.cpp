@@ -12,6 +12,7 @@
 #include "item_kind_letters.h"
 #include "record_file.h"
 #include "rio/unit/unit.h"
+#include "scanned_value_text.h"
 #include "test_files.h"
 
 namespace {
@@ -22,33 +23,7 @@ constexpr std::int32_t file_unit = 10;
 
 using pv_test::kind_of;
 
-// One event as text: u (undelimited), d (delimited), n (null), s (slash),
-// e (record end), f (fault, then its kind) or b (blank record); the text
-// between apostrophes; @column; xR for a count R above 1; h for a value a
-// count handed on.
-std::string described(const rio::ScannedValue &v) {
-  static constexpr char kinds[] = {'u', 'd', 'n', 's', 'e', 'f', 'b'};
-  std::string d{kinds[static_cast<int>(v.kind)]};
-  if (v.kind == rio::ValueKind::fault) {
-    d += v.fault->kind == rio::ReadFaultKind::character_for_number
-             ? " character for number"
-         : v.fault->kind == rio::ReadFaultKind::number_for_character
-             ? " number for character"
-             : " other";
-  }
-  if (v.kind == rio::ValueKind::undelimited ||
-      v.kind == rio::ValueKind::delimited) {
-    d += "'" + std::string{v.text} + "'";
-  }
-  d += "@" + std::to_string(v.column);
-  if (v.repeat != 1) {
-    d += "x" + std::to_string(v.repeat);
-  }
-  if (v.handed_on) {
-    d += "h";
-  }
-  return d;
-}
+using pv_test::described;
 
 using ValueTake = test_support::RecordFileTest;
 
@@ -86,7 +61,7 @@ TEST_F(ValueTake, EventsOfStatements) {
   constexpr rio::Taking items = rio::Taking::items;
   constexpr rio::Taking as_they_stand = rio::Taking::as_they_stand;
   const TakeCase cases[] = {
-      {"2*5 x\r\n", "irc", items, {"u'5'@2x2", "u'5'@2h", "u'x'@4"}},
+      {"2*5 x\r\n", "irc", items, {"u'5'@2x2", "u'5'@2jh", "u'x'@4"}},
       {"2*5 x\r\n", "ic", as_they_stand, {"u'5'@2x2", "u'x'@4"}},
       {"\r\n \r\n7\r\n", "iii", items, {"b@0", "b@1", "u'7'@0"}},
       {"1\r\n\r\n2\r\n", "iiii", items, {"u'1'@0", "e@1", "e@0", "u'2'@0"}},
@@ -99,7 +74,7 @@ TEST_F(ValueTake, EventsOfStatements) {
        "icr",
        items,
        {"u'1'@0", "d'a'@4x2", "f character for number@4h"}},
-      {"2*abc\r\n", "cc", items, {"u'abc'@2x2", "u'abc'@2h"}},
+      {"2*abc\r\n", "cc", items, {"u'abc'@2x2", "u'abc'@2jh"}},
       {"2*5\r\n", "ic", items, {"u'5'@2x2", "f number for character@2h"}},
   };
   for (const TakeCase &c : cases) {
