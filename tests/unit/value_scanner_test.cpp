@@ -155,8 +155,9 @@ TEST(ValueConversion, NumbersAndTheirFaults) {
 
 // The scanner finds values from the classes of a word of the record's bytes
 // at a time: values and blanks across the end of a word, a record that ends
-// where a word does, a word with no value in it, and a comma, a count's
-// asterisk and a delimited value's other delimiter at a word's last byte.
+// where a word does, a word with no value in it, a comma and a count's
+// asterisk at a word's last byte, and in a delimited value the other
+// delimiter or a doubled one at the last byte of the word its search takes.
 TEST_F(ValueScanner, ValuesAcrossWords) {
   const std::string blanks_60(60, ' ');
   const std::string blanks_70(70, ' ');
@@ -171,6 +172,12 @@ TEST_F(ValueScanner, ValuesAcrossWords) {
       {blanks_60 + "'ab\"" + std::string(70, 'x') + "'9\r\n",
        "ci",
        {"d'ab\"" + std::string(70, 'x') + "'@60", "u'9'@135"}},
+      {blanks_60 + "'" + std::string(63, 'x') + "\"yy'9\r\n",
+       "ci",
+       {"d'" + std::string(63, 'x') + "\"yy'@60", "u'9'@128"}},
+      {blanks_60 + "'" + std::string(63, 'x') + "''z' 9\r\n",
+       "ci",
+       {"d'" + std::string(63, 'x') + "'z'@60j", "u'9'@129"}},
       {blanks_60 + "123456.78 9\r\n",
        "rrr",
        {"u'123456.78'@60", "u'9'@70", "e@71"}},

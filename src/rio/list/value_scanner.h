@@ -57,8 +57,8 @@ struct ValueScan : Statement {
   std::size_t window_start{no_window};
   // Subtle: window and fault have no initialiser, so that a statement's
   // start does not clear them (a block store at every statement): window is
-  // read only where window_start covers the cursor, fault only after a scan
-  // or a take has set it and given a fault.
+  // read only where window_start covers the index a search starts from,
+  // fault only after a scan or a take has set it and given a fault.
   WordClasses window;
   // What is wrong with the value a scan or a take gave as a fault.
   ReadFault fault;
@@ -105,7 +105,8 @@ struct UndelimitedSoFar {
 };
 
 // The steps of scan_value, inline here so that the usual value is found on
-// its first steps in any build; the rest lives in value_scanner.cpp.
+// its first steps in any build; the rest lives in value_scanner.cpp, but
+// for the search past the window, a template.
 namespace scan_steps {
 
 // Whether a value that starts with c (not a blank or a TAB) is undelimited
@@ -192,14 +193,15 @@ template <std::uint64_t WordClasses::*Class>
                                  : scan.piece.complete;
 }
 
-// Where undelimited_end found an undelimited value to end, and whether it
-// ends there for good: at a blank, TAB, comma or slash, or at the end of the
-// record. Otherwise the scan goes on from there: at a repeat count's
-// asterisk, at the end of a piece the value may go on from, or, past an
-// asterisk of the value's own, at whatever ends the value.
+// Where undelimited_end found an undelimited value to end. When
+// ends_at_first_stop, the end is the value's first stop from where the
+// search began, and it ends the value for good (ends_at_stop). Otherwise
+// the rule of the asterisks went on from that stop, and the end is a repeat
+// count's asterisk, the end of a piece the value may go on from, or, past
+// an asterisk of the value's own, a stop that ends it for good.
 struct UndelimitedEnd {
   std::size_t at;
-  bool for_good;
+  bool ends_at_first_stop;
 };
 
 // undelimited_end past a stop that does not end the value for good: the
@@ -234,7 +236,8 @@ find_delimiter(const ValueScan &scan, char d, std::size_t at) {
   const std::size_t n = scan.piece.length;
   for (;; at += class_word_bytes) {
     // Subtle: bytes past the piece's end, up to a word beyond it, lie in
-    // the buffer or its slack; the end's bit comes before theirs.
+    // the buffer or its slack; their bits are cleared, and the end's bit
+    // stops the search.
     std::uint64_t hits = delimiter_mask(p + at, n - at);
     for (; hits != 0; hits &= hits - 1) {
       const std::size_t k =
@@ -258,9 +261,10 @@ inline ScannedValue value_in_piece(const ValueScan &scan, ValueKind kind,
   return value;
 }
 
-// scan_undelimited for a value that undelimited_end did not find to end for
-// good at end: a repeat count and what follows it, or the value joined
-// across pieces.
+// scan_undelimited for a value that undelimited_end did not find to end at
+// its first stop, from end: a repeat count and what follows it, the value
+// joined across pieces, or the value that ends at end for good past an
+// asterisk of its own.
 ScannedValue scan_undelimited_on(ValueScan &scan, ItemKind kind,
                                  UndelimitedSoFar so_far, std::int32_t repeat,
                                  std::size_t end);
@@ -272,7 +276,7 @@ scan_undelimited(ValueScan &scan, ItemKind kind, UndelimitedSoFar so_far,
                  std::int32_t repeat) {
   const std::size_t start = scan.cursor;
   const UndelimitedEnd end = undelimited_end(scan, start, kind, so_far);
-  if (end.for_good) {
+  if (end.ends_at_first_stop) {
     scan.cursor = end.at;
     return value_in_piece(scan, ValueKind::undelimited, repeat, start, start,
                           end.at);
@@ -303,7 +307,9 @@ ScannedValue scan_delimited_on(ValueScan &scan, std::int32_t repeat);
 }
 
 // scan_value at the cursor, on a byte that starts no value of the item's
-// kind at once: a null value's comma, a slash, or a fault.
+// kind at once: a null value's comma, a slash, a fault, or for a character
+// item an undelimited value that starts with an opening parenthesis or an
+// asterisk.
 ScannedValue scan_other(ValueScan &scan, ItemKind kind);
 
 // The current piece is used up and its record goes on: makes the next piece

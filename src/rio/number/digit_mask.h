@@ -20,4 +20,7 @@ inline constexpr std::size_t digit_block_bytes = 16;
 // (the top-level CMakeLists.txt): the plain-number paths call it for every
 // number, and a call there would make a build without link-time optimisation
 // reload the statement's scan state after it.
+#ifndef PV_DIGIT_MASK_BODY
+#error "PV_DIGIT_MASK_BODY names the digit classifier's body (CMakeLists.txt)"
+#endif
 #include PV_DIGIT_MASK_BODY
