@@ -66,13 +66,9 @@ TickForm tick_form(const MapView &v) {
 
 void append_tick(std::string &out, double x0, double y0, double x1, double y1) {
   out += "<path class=\"g\" d=\"M ";
-  append_pixels(out, x0);
-  out += ' ';
-  append_pixels(out, y0);
+  append_point(out, x0, y0);
   out += " L ";
-  append_pixels(out, x1);
-  out += ' ';
-  append_pixels(out, y1);
+  append_point(out, x1, y1);
   out += "\"/>\n";
 }
 
@@ -83,9 +79,7 @@ void append_tick_label(std::string &out, const std::string &text, double x,
   append_attribute(out, "y", y);
   if (upwards) {
     out += " transform=\"rotate(-90 ";
-    append_pixels(out, x);
-    out += ' ';
-    append_pixels(out, y);
+    append_point(out, x, y);
     out += ")\"";
   }
   out += '>' + text + "</text>\n";

@@ -33,9 +33,7 @@ Drawn scale_and_north_arrow(const MapView &view, double x, double y) {
   const double bar_y = y + 24.0;
   std::string &out = d.svg;
   out += "<path class=\"s\" d=\"M ";
-  append_pixels(out, x);
-  out += ' ';
-  append_pixels(out, bar_y - 6.0);
+  append_point(out, x, bar_y - 6.0);
   out += " V ";
   append_pixels(out, bar_y);
   out += " H ";
@@ -50,21 +48,13 @@ Drawn scale_and_north_arrow(const MapView &view, double x, double y) {
   // The arrow, north up, after the bar's text.
   const double ax = x + bar + 8.0 + text_width(text, Font::plain) + 30.0;
   out += "<path d=\"M ";
-  append_pixels(out, ax);
-  out += ' ';
-  append_pixels(out, y);
+  append_point(out, ax, y);
   out += " L ";
-  append_pixels(out, ax + 7.0);
-  out += ' ';
-  append_pixels(out, y + 20.0);
+  append_point(out, ax + 7.0, y + 20.0);
   out += " L ";
-  append_pixels(out, ax);
-  out += ' ';
-  append_pixels(out, y + 15.0);
+  append_point(out, ax, y + 15.0);
   out += " L ";
-  append_pixels(out, ax - 7.0);
-  out += ' ';
-  append_pixels(out, y + 20.0);
+  append_point(out, ax - 7.0, y + 20.0);
   out += " Z\" fill=\"#222222\"/>\n<text text-anchor=\"middle\"";
   append_attribute(out, "x", ax);
   append_attribute(out, "y", y + 32.0);

@@ -13,6 +13,12 @@ void append_pixels(std::string &out, double value) {
   append_chars(out, value, std::chars_format::fixed, 1);
 }
 
+void append_point(std::string &out, double x, double y) {
+  append_pixels(out, x);
+  out += ' ';
+  append_pixels(out, y);
+}
+
 void append_attribute(std::string &out, const char *name, double value) {
   out += ' ';
   out += name;
@@ -102,15 +108,11 @@ void append_cross(std::string &out, double px, double py) {
     out += "<path class=\"";
     out += cls;
     out += "\" d=\"M ";
-    append_pixels(out, px - cross_arm);
-    out += ' ';
-    append_pixels(out, py);
+    append_point(out, px - cross_arm, py);
     out += " H ";
     append_pixels(out, px + cross_arm);
     out += " M ";
-    append_pixels(out, px);
-    out += ' ';
-    append_pixels(out, py - cross_arm);
+    append_point(out, px, py - cross_arm);
     out += " V ";
     append_pixels(out, py + cross_arm);
     out += "\"/>\n";

@@ -14,6 +14,9 @@ namespace kildekort {
 
 // Appends a number of pixels with one decimal: 12.25 -> "12.2".
 void append_pixels(std::string &out, double value);
+// Appends a point's two coordinates in pixels, a blank between them:
+// (12.25, 3) -> "12.2 3.0".
+void append_point(std::string &out, double x, double y);
 // Appends ` name="value"` with value in pixels.
 void append_attribute(std::string &out, const char *name, double value);
 

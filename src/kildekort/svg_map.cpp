@@ -93,9 +93,7 @@ void write_page_start(std::string &out, double width, double height,
   append_attribute(out, "width", width);
   append_attribute(out, "height", height);
   out += " viewBox=\"0 0 ";
-  append_pixels(out, width);
-  out += ' ';
-  append_pixels(out, height);
+  append_point(out, width, height);
   out += "\">\n";
   out += "<title>" + title + "</title>\n";
   out += map_style;
