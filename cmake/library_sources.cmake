@@ -14,3 +14,14 @@ function(pv_library_sources out)
   endforeach()
   set(${out} ${paths} PARENT_SCOPE)
 endfunction()
+
+# Adds the test executable name of the sources given, which hold library
+# sources from pv_library_sources: compiled with every system call going
+# through the mock of the system-call seam (tests/support holds the mocks).
+function(pv_seam_test_executable name)
+  add_executable(${name} ${ARGN})
+  target_compile_definitions(${name} PRIVATE PV_SYSCALL_SEAM)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src
+                                             ${PROJECT_SOURCE_DIR}/tests/support)
+  target_compile_options(${name} PRIVATE -Wno-restrict)
+endfunction()

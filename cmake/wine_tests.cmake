@@ -83,12 +83,9 @@ pv_wine_test(win32_platform_test)
 # system-call seam; the program runs in the test process, once per fault.
 pv_library_sources(pv_mocked_sources pv_sys pv_diag pv_rio_number pv_rio_unit
                    pv_rio_list pv_rio_edit pv_ending pv_app)
-add_executable(win32_fault_injection_test wine/win32_fault_injection_test.cpp
-               support/win32_syscall_mock.cpp ${pv_mocked_sources})
-target_compile_definitions(win32_fault_injection_test PRIVATE PV_SYSCALL_SEAM)
-target_include_directories(win32_fault_injection_test
-                           PRIVATE ${PROJECT_SOURCE_DIR}/src support)
-target_compile_options(win32_fault_injection_test PRIVATE -Wno-restrict)
+pv_seam_test_executable(win32_fault_injection_test
+  wine/win32_fault_injection_test.cpp support/win32_syscall_mock.cpp
+  ${pv_mocked_sources})
 target_link_libraries(win32_fault_injection_test PRIVATE gtest_main)
 add_test(NAME win32_fault_injection_test
          COMMAND ${PV_WINE} $<TARGET_FILE:win32_fault_injection_test>)
@@ -99,15 +96,11 @@ pv_wine_test(win32_fault_injection_test)
 # seam, which stages the console.
 pv_library_sources(pv_mocked_end_sources pv_sys pv_diag pv_rio_number
                    pv_rio_unit pv_rio_edit)
-add_executable(kildekort_end_run_test wine/kildekort_end_run_test.cpp
-               support/win32_syscall_mock.cpp
-               ${PROJECT_SOURCE_DIR}/src/kildekort/faults.cpp
-               ${PROJECT_SOURCE_DIR}/src/kildekort/standard_output.cpp
-               ${pv_mocked_end_sources})
-target_compile_definitions(kildekort_end_run_test PRIVATE PV_SYSCALL_SEAM)
-target_include_directories(kildekort_end_run_test
-                           PRIVATE ${PROJECT_SOURCE_DIR}/src support)
-target_compile_options(kildekort_end_run_test PRIVATE -Wno-restrict)
+pv_seam_test_executable(kildekort_end_run_test
+  wine/kildekort_end_run_test.cpp support/win32_syscall_mock.cpp
+  ${PROJECT_SOURCE_DIR}/src/kildekort/faults.cpp
+  ${PROJECT_SOURCE_DIR}/src/kildekort/standard_output.cpp
+  ${pv_mocked_end_sources})
 target_link_libraries(kildekort_end_run_test PRIVATE gtest_main)
 add_test(NAME kildekort_end_run_test
          COMMAND ${PV_WINE} $<TARGET_FILE:kildekort_end_run_test>)
