@@ -52,7 +52,7 @@ pv_wine_test(rio_conversion_test)
 add_executable(kildekort_conversion_test
   unit/exact_real_test.cpp
   kildekort/geodesy_test.cpp)
-target_link_libraries(kildekort_conversion_test PRIVATE pv_kildekort
+target_link_libraries(kildekort_conversion_test PRIVATE pv_kildekort_geodesy
                                                         gtest_main)
 target_compile_options(kildekort_conversion_test PRIVATE -Wno-restrict)
 add_test(NAME kildekort_conversion_test
@@ -98,8 +98,8 @@ pv_library_sources(pv_mocked_end_sources pv_sys pv_diag pv_rio_number
                    pv_rio_unit pv_rio_edit)
 pv_seam_test_executable(kildekort_end_run_test
   wine/kildekort_end_run_test.cpp support/win32_syscall_mock.cpp
-  ${PROJECT_SOURCE_DIR}/src/kildekort/faults.cpp
-  ${PROJECT_SOURCE_DIR}/src/kildekort/standard_output.cpp
+  ${PROJECT_SOURCE_DIR}/src/kildekort/run/run_end.cpp
+  ${PROJECT_SOURCE_DIR}/src/kildekort/run/standard_output.cpp
   ${pv_mocked_end_sources})
 target_link_libraries(kildekort_end_run_test PRIVATE gtest_main)
 add_test(NAME kildekort_end_run_test

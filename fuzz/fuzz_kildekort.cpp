@@ -4,8 +4,8 @@
 // substance the input picks), its GeoJSON and its CSV are made in memory, and
 // each must be a well-formed document of its kind (output_checks.h), or the run
 // aborts. A fault in the file ends the run through the seam's exit, which
-// throws back to here; the runtime and kildekort's reading place are then
-// put back as they were at process start for the next input.
+// throws back to here; the runtime is then put back as it was at process
+// start, and the run's registry dropped, for the next input.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -16,15 +16,18 @@
 #include <string_view>
 #include <vector>
 
-#include "kildekort/centres.h"
-#include "kildekort/csv.h"
-#include "kildekort/faults.h"
-#include "kildekort/geojson.h"
-#include "kildekort/layout_warnings.h"
-#include "kildekort/source_reader.h"
-#include "kildekort/svg_map.h"
-#include "kildekort/table.h"
-#include "kildekort/text_sink.h"
+#include "kildekort/geodesy/coordinate_systems.h"
+#include "kildekort/gis/csv.h"
+#include "kildekort/gis/geojson.h"
+#include "kildekort/map/svg_map.h"
+#include "kildekort/model/centres.h"
+#include "kildekort/model/extent.h"
+#include "kildekort/read/layout_warnings.h"
+#include "kildekort/read/source_reader.h"
+#include "kildekort/run/faults.h"
+#include "kildekort/run/run_registry.h"
+#include "kildekort/table/table.h"
+#include "kildekort/text/text_sink.h"
 #include "output_checks.h"
 #include "rio/unit/unit_table.h"
 #include "sys/console.h"
@@ -98,32 +101,36 @@ void require(const output_checks::Fault &fault, std::string_view what,
   std::abort();
 }
 
-void check_map(const SourceModel &model,
+void check_map(const SourceModel &model, const Extent &extent,
                const std::vector<SubstanceCentre> &centres,
-               std::size_t substance, unsigned epsg) {
+               std::size_t substance, const CoordinateSystem &system) {
   TextSink sink;
-  write_svg_map(sink, model, centres, substance, pv_mock::source_name,
-                map_coordinate_system(epsg));
+  write_svg_map(sink, model, extent, centres, substance, pv_mock::source_name,
+                coordinate_system_name_and_code(system));
   require(output_checks::xml_fault(sink.text()), "map", sink.text());
 }
 
 // What kildekort's main does with the file, its outputs kept in memory one
 // at a time. The second substance of the map is one the file has, picked by
 // the input's last byte.
-void run_kildekort(std::string_view file) {
+void run_kildekort(std::string_view file, RunRegistry &registry) {
   const std::string name{pv_mock::source_name};
-  read_place().file = name;
+  registry.data_file = name;
   const std::size_t heap_before =
       __sanitizer_get_current_allocated_bytes == nullptr
           ? 0
           : __sanitizer_get_current_allocated_bytes();
   LayoutWarnings warnings;
-  const SourceModel model = read_sources(name, warnings);
+  SourceReader reader{end_with_data_fault};
+  registry.reading = &reader.place();
+  const SourceModel model = reader.read(name, warnings);
+  registry.reading = nullptr;
   require_model_size(heap_before, file.size());
+  const Extent extent = source_extent(model);
   const std::vector<SubstanceCentre> centres = substance_centres(model);
   const std::string table =
-      table_text(read_place().file, source_extent(model), centres).bytes() +
-      "\n" + warnings.text();
+      table_text(registry.data_file, extent, centres).bytes() + "\n" +
+      warnings.text();
   require(output_checks::utf8_fault(table), "table", table);
 
   // A north and a south zone of either datum, picked by the first byte.
@@ -131,14 +138,15 @@ void run_kildekort(std::string_view file) {
   const unsigned code =
       systems[static_cast<unsigned char>(file.empty() ? 0 : file.front()) %
               std::size(systems)];
-  check_map(model, centres, 1, code);
+  const CoordinateSystem system = *find_coordinate_system(code);
+  check_map(model, extent, centres, 1, system);
   const std::size_t substances =
       std::max<std::size_t>(model.substance_count(), 1);
   const std::size_t second =
       1 +
       static_cast<unsigned char>(file.empty() ? 0 : file.back()) % substances;
   if (second != 1) {
-    check_map(model, centres, second, code);
+    check_map(model, extent, centres, second, system);
   }
   // Subtle: the GeoJSON and the CSV grow with sources times substances (a
   // 64 KB file of repeat counts asks for millions of cells, tens of
@@ -151,8 +159,7 @@ void run_kildekort(std::string_view file) {
   }
   {
     TextSink sink;
-    write_geojson(sink, model, centres, "punkter",
-                  *find_coordinate_system(code));
+    write_geojson(sink, model, centres, "punkter", system);
     require(output_checks::geojson_fault(sink.text()), "GeoJSON", sink.text());
   }
   {
@@ -168,7 +175,6 @@ void run_kildekort(std::string_view file) {
 }
 
 void reset_runtime() {
-  read_place() = ReadPlace{};
   rio::reset_unit_table();
   sys::reset_standard_streams();
 }
@@ -186,8 +192,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data,
   pv_mock::serve({}, file);
   sys::prepare_standard_streams();
   sys::set_floating_point_environment();
+  RunRegistry registry;
+  install_run_registry(&registry);
   try {
-    run_kildekort(file);
+    run_kildekort(file, registry);
   } catch (const pv_mock::ProcessExit &exit) {
     // A fault in the data file; nothing else may end the run.
     if (exit.status != status_data_fault) {
@@ -196,6 +204,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data,
       std::abort();
     }
   }
+  install_run_registry(nullptr);
   reset_runtime();
   return 0;
 }

@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "kildekort/command_line.h"
+#include "kildekort/files/file_names.h"
+#include "kildekort/run/command_line.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "kildekort/centres.h"
-#include "kildekort/layout_warnings.h"
-#include "kildekort/source_model.h"
+#include "kildekort/model/centres.h"
+#include "kildekort/model/source_model.h"
+#include "kildekort/read/layout_warnings.h"
 
 namespace {
 

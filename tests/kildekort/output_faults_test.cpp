@@ -10,8 +10,8 @@
 #include <functional>
 #include <string>
 
-#include "kildekort/output_file.h"
-#include "kildekort/text_sink.h"
+#include "kildekort/files/output_file.h"
+#include "kildekort/text/text_sink.h"
 #include "record_file.h"
 #include "syscall_mock.h"
 #include "test_files.h"

@@ -10,18 +10,20 @@
 #include <string>
 #include <vector>
 
-#include "kildekort/centres.h"
-#include "kildekort/checked_chars.h"
-#include "kildekort/csv.h"
-#include "kildekort/geojson.h"
-#include "kildekort/map_legend.h"
-#include "kildekort/map_occupancy.h"
-#include "kildekort/markup_text.h"
-#include "kildekort/number_text.h"
-#include "kildekort/round_length.h"
-#include "kildekort/svg_map.h"
-#include "kildekort/table.h"
-#include "kildekort/utf8_text.h"
+#include "kildekort/geodesy/coordinate_systems.h"
+#include "kildekort/gis/csv.h"
+#include "kildekort/gis/geojson.h"
+#include "kildekort/map/map_legend.h"
+#include "kildekort/map/occupancy.h"
+#include "kildekort/map/round_length.h"
+#include "kildekort/map/svg_map.h"
+#include "kildekort/model/centres.h"
+#include "kildekort/model/extent.h"
+#include "kildekort/table/table.h"
+#include "kildekort/text/json_text.h"
+#include "kildekort/text/number_text.h"
+#include "kildekort/text/utf8_text.h"
+#include "kildekort/text/xml_text.h"
 
 namespace {
 
@@ -61,12 +63,19 @@ constexpr const char *utm32 = "ETRS89 / UTM zone 32N (EPSG:25832)";
 
 std::string svg_of(const SourceModel &m, std::size_t substance) {
   TextSink sink;
-  write_svg_map(sink, m, substance_centres(m), substance, "fil.kld", utm32);
+  write_svg_map(sink, m, source_extent(m), substance_centres(m), substance,
+                "fil.kld", utm32);
   return sink.text();
 }
 
+GroundBox box_of_sources(const SourceModel &m) {
+  return sources_box(source_extent(m));
+}
+
 MapView view_of(const SourceModel &m, std::size_t substance) {
-  return map_view_of(m, map_centres(m, substance_centres(m), substance));
+  return map_view_of(
+      box_of_sources(m),
+      map_centres(m, box_of_sources(m), substance_centres(m), substance));
 }
 
 std::size_t occurrences(const std::string &text, const std::string &what) {
@@ -111,7 +120,8 @@ std::string svg_with(const SourceModel &m,
                      const std::vector<SubstanceCentre> &centres,
                      std::size_t substance) {
   TextSink sink;
-  write_svg_map(sink, m, centres, substance, "fil.kld", utm32);
+  write_svg_map(sink, m, source_extent(m), centres, substance, "fil.kld",
+                utm32);
   return sink.text();
 }
 
@@ -626,8 +636,11 @@ TEST(SvgMap, CrowdedCentreMarksAreListedInstead) {
   const SourceModel m = sources_at({{0, 0}, {40, 0}}, {{1}, {1}});
   const std::vector<SubstanceCentre> centres =
       centres_at({{0, 0}, {0, 1}, {40, 0}, {40.5F, 0}});
-  MapCentres mc = map_centres(m, centres, 1);
-  leave_out_crowded_marks(mc, map_view_of(m, mc));
+  MapCentres mc = map_centres(m, box_of_sources(m), centres, 1);
+  const MapView v = map_view_of(box_of_sources(m), mc);
+  Occupied occupied(v.left + v.frame_width() + frame_margin,
+                    v.top + v.frame_height() + frame_margin);
+  place_centre_marks(mc, v, occupied);
   EXPECT_EQ(listed_lines(mc),
             (std::vector<std::string>{
                 "Tyngdepunkt for stof 2 ligger for t\xC3\xA6t p\xC3\xA5 et "
@@ -675,9 +688,10 @@ TEST(SvgMap, TicksAtRoundCoordinatesInKilometresFrom2Km) {
 }
 
 TEST(SvgMap, CoordinateSystemByItsNameAndCode) {
-  EXPECT_EQ(map_coordinate_system(25832), utm32);
-  EXPECT_EQ(map_coordinate_system(32633), "WGS 84 / UTM zone 33N (EPSG:32633)");
-  EXPECT_EQ(map_coordinate_system(4093), "EPSG:4093");
+  EXPECT_EQ(coordinate_system_name_and_code(*find_coordinate_system(25832)),
+            utm32);
+  EXPECT_EQ(coordinate_system_name_and_code(*find_coordinate_system(32633)),
+            "WGS 84 / UTM zone 33N (EPSG:32633)");
 }
 
 TEST(SvgMap, NamesThatWouldOverprintAreLeftOut) {
@@ -753,7 +767,8 @@ TEST(SvgMap, HandsOnTheTextInChunks) {
     all += chunk;
     return true;
   }};
-  write_svg_map(sink, m, substance_centres(m), 1, "fil.kld", utm32);
+  write_svg_map(sink, m, source_extent(m), substance_centres(m), 1, "fil.kld",
+                utm32);
   EXPECT_TRUE(sink.finish());
   EXPECT_GT(chunks, 2U);
   EXPECT_LT(largest, 2 * TextSink::chunk_bytes);
@@ -793,10 +808,11 @@ TEST(SvgMap, CentresNearTheSourcesAreDrawnAndTheViewHoldsThem) {
     const std::string where =
         std::to_string(c.centre.first) + " " + std::to_string(c.centre.second);
     for (const std::size_t substance : {1U, 2U}) {
-      const MapCentres mc = map_centres(m, centres, substance);
+      const MapCentres mc =
+          map_centres(m, box_of_sources(m), centres, substance);
       EXPECT_EQ(mc.drawn.size(), c.drawn ? 2U : 1U) << where;
       EXPECT_EQ(mc.listed.size(), c.drawn ? 0U : 1U) << where;
-      const MapView v = map_view_of(m, mc);
+      const MapView v = map_view_of(box_of_sources(m), mc);
       if (c.drawn) {
         const double px = v.pixel_x(c.centre.first);
         const double py = v.pixel_y(c.centre.second);
@@ -838,7 +854,7 @@ TEST(SvgMap, AtMostTenCentresListedThenTheNumberOfTheRest) {
     }
     const std::vector<SubstanceCentre> centres = centres_at(places);
     const std::vector<std::string> lines =
-        listed_lines(map_centres(m, centres, 1));
+        listed_lines(map_centres(m, box_of_sources(m), centres, 1));
     ASSERT_EQ(lines.size(), std::min<std::size_t>(c.far, 11)) << c.far;
     EXPECT_EQ(lines[0],
               "Tyngdepunkt for stof 2 ligger uden for kortet: x 1e+37  y 0");

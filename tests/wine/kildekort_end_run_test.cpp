@@ -8,7 +8,7 @@
 #include <ostream>
 #include <string>
 
-#include "kildekort/faults.h"
+#include "kildekort/run/run_end.h"
 #include "sys/console.h"
 #include "test_files.h"
 #include "win32_syscall_mock.h"

@@ -52,6 +52,11 @@ std::string coordinate_system_name(const CoordinateSystem &system) {
   return name;
 }
 
+std::string coordinate_system_name_and_code(const CoordinateSystem &system) {
+  return coordinate_system_name(system) +
+         " (EPSG:" + std::to_string(system.code) + ")";
+}
+
 std::string known_code_ranges() {
   std::string text;
   for (const CodeRange &range : code_ranges) {

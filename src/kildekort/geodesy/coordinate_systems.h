@@ -35,6 +35,10 @@ bool is_known_coordinate_system(unsigned code);
 //   32733 -> "WGS 84 / UTM zone 33S"
 std::string coordinate_system_name(const CoordinateSystem &system);
 
+// The system's name with its code, as the map names it.
+//   25832 -> "ETRS89 / UTM zone 32N (EPSG:25832)"
+std::string coordinate_system_name_and_code(const CoordinateSystem &system);
+
 // The known codes as a message words them, UTF-8 with en dashes:
 // "25828–25837, 32601–32660, 32701–32760".
 std::string known_code_ranges();

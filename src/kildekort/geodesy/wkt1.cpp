@@ -1,24 +1,12 @@
 // A coordinate system in OGC Well-Known Text, version 1.
 #include "kildekort/geodesy/wkt1.h"
 
-#include <charconv>
 #include <string_view>
-#include <system_error>
 
-#include "sys/internal_check.h"
+#include "kildekort/text/number_text.h"
 
 namespace kildekort {
 namespace {
-
-// Appends the shortest fixed-notation text that reads back to the same
-// double: 500000 -> "500000" (never "5e+05"), -3 -> "-3", 0.9996 -> "0.9996".
-void append_number(std::string &out, double value) {
-  char text[32];
-  const std::to_chars_result r =
-      std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
-  PV_CHECK(r.ec == std::errc{});
-  out.append(text, r.ptr);
-}
 
 // Appends ,AUTHORITY["EPSG","<code>"]].
 void append_authority_end(std::string &out, unsigned code) {
@@ -32,7 +20,7 @@ void append_parameter(std::string &out, std::string_view name, double value) {
   out += ",PARAMETER[\"";
   out += name;
   out += "\",";
-  append_number(out, value);
+  append_shortest_fixed(out, value);
   out += ']';
 }
 
@@ -49,9 +37,9 @@ std::string wkt1_text(const CoordinateSystem &system) {
   out += "\",SPHEROID[\"";
   out += datum.ellipsoid_name;
   out += "\",";
-  append_number(out, datum.ellipsoid.semi_major_axis);
+  append_shortest_fixed(out, datum.ellipsoid.semi_major_axis);
   out += ',';
-  append_number(out, datum.ellipsoid.inverse_flattening);
+  append_shortest_fixed(out, datum.ellipsoid.inverse_flattening);
   append_authority_end(out, datum.ellipsoid_code);
   append_authority_end(out, datum.datum_code);
   // Subtle: the degree is written as GDAL writes it, pi/180 to 15 digits,

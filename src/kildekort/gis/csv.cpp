@@ -1,0 +1,52 @@
+// The CSV writer.
+#include "kildekort/gis/csv.h"
+
+#include <string>
+
+#include "kildekort/text/csv_text.h"
+#include "kildekort/text/utf8_text.h"
+
+namespace kildekort {
+
+void write_csv(TextSink &sink, const SourceModel &model) {
+  std::string &out = sink.out();
+  out += "nr,navn,x,y";
+  for (std::size_t k = 1; k <= model.substance_count(); ++k) {
+    out += ",stof" + std::to_string(k);
+  }
+  out += "\r\n";
+  std::string name;
+  for (std::size_t i = 0; i < model.source_count(); ++i) {
+    const Source &s = model.source(i);
+    out += std::to_string(s.nr);
+    out += ',';
+    name.clear();
+    append_utf8(name, model.name(i));
+    append_csv_quoted(out, name);
+    out += ',';
+    append_csv_number(out, s.file_x);
+    out += ',';
+    append_csv_number(out, s.file_y);
+    EmissionCursor emissions = model.emissions(i);
+    for (std::size_t k = 1; k <= model.substance_count(); ++k) {
+      out += ',';
+      if (const std::optional<float> q = emissions.next()) {
+        append_csv_number(out, *q);
+      }
+    }
+    out += "\r\n";
+    sink.hand_on();
+  }
+}
+
+void write_csv_types(TextSink &sink, const SourceModel &model) {
+  std::string &out = sink.out();
+  out += "\"Integer\",\"String\",\"CoordX\",\"CoordY\"";
+  for (std::size_t k = 1; k <= model.substance_count(); ++k) {
+    out += ",\"Real\"";
+    sink.hand_on();
+  }
+  out += "\r\n";
+}
+
+} // namespace kildekort

@@ -1,0 +1,162 @@
+// The map's labels.
+#include "kildekort/map/map_labels.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kildekort/map/font_metrics.h"
+#include "kildekort/map/map_layout.h"
+#include "kildekort/map/svg_elements.h"
+#include "kildekort/text/number_text.h"
+#include "kildekort/text/utf8_text.h"
+#include "kildekort/text/xml_text.h"
+
+namespace kildekort {
+namespace {
+
+// A label to be written: its text (XML-escaped), baseline and box.
+struct Label {
+  std::string text;
+  double x{0.0};
+  double y{0.0};
+  Anchor anchor{Anchor::start};
+  Box box;
+};
+
+// Whether the box lies within the frame, clear of its edges.
+bool within_frame(const Box &b, const MapView &v) {
+  return b.x0 >= v.left + frame_inset &&
+         b.x1 <= v.left + v.frame_width() - frame_inset &&
+         b.y0 >= v.top + frame_inset &&
+         b.y1 <= v.top + v.frame_height() - frame_inset;
+}
+
+// The source's name as the map shows it, without its leading and trailing
+// blanks; empty when it has nothing else.
+std::string shown_name(const SourceMarks &marks, std::size_t i) {
+  std::string name;
+  append_utf8(name, marks.model.name(i));
+  const std::size_t first = name.find_first_not_of(' ');
+  if (first == std::string::npos) {
+    return {};
+  }
+  name.erase(0, first);
+  name.erase(name.find_last_not_of(' ') + 1);
+  return name;
+}
+
+// Source i's name right of its mark or else left of it, where it fits.
+std::optional<Label> place_name(const SourceMarks &marks, std::size_t i,
+                                const MapView &v, Occupied &occupied) {
+  const std::string name = shown_name(marks, i);
+  if (name.empty()) {
+    return std::nullopt;
+  }
+  const double width = text_width(name, Font::plain);
+  const double px = marks.px(v, i);
+  const double y = marks.py(v, i);
+  const double gap = marks.radius(i) + name_gap;
+  for (const bool left : {false, true}) {
+    const double x0 = left ? px - gap - width : px + gap;
+    const Box box = box_of(x0, y - font_size / 2.0 - 1.0, x0 + width,
+                           y + font_size / 2.0 + 1.0);
+    if (within_frame(box, v) && occupied.free(box)) {
+      occupied.take(box);
+      Label l{{},
+              left ? px - gap : px + gap,
+              y + middle_to_baseline,
+              left ? Anchor::end : Anchor::start,
+              box};
+      append_xml_text(l.text, name);
+      return l;
+    }
+  }
+  return std::nullopt;
+}
+
+std::vector<Label> place_names(const SourceMarks &marks, const MapView &v,
+                               Occupied &occupied) {
+  std::vector<Label> names;
+  for (const std::uint32_t i : marks.order) {
+    if (std::optional<Label> l = place_name(marks, i, v, occupied)) {
+      names.push_back(std::move(*l));
+    }
+  }
+  return names;
+}
+
+// How many marks, names and other centres' marks the box covers.
+std::size_t covered(const Box &box, const SourceMarks &marks,
+                    const MapCentres &centres, const std::vector<Label> &names,
+                    const MapView &v) {
+  std::size_t cover = 0;
+  for (const std::uint32_t i : marks.order) {
+    cover += marks.box(v, i).overlaps(box) ? 1 : 0;
+  }
+  for (const Label &n : names) {
+    cover += n.box.overlaps(box) ? 1 : 0;
+  }
+  for (const DrawnCentre &d : centres.drawn) {
+    if (!d.chosen) {
+      cover += d.box.overlaps(box) ? 1 : 0;
+    }
+  }
+  return cover;
+}
+
+Label place_centre_label(const DrawnCentre &c, const SourceMarks &marks,
+                         const MapCentres &centres,
+                         const std::vector<Label> &names, const MapView &v) {
+  const std::string text =
+      "x " + f12_1_trimmed(c.centre.x) + "  y " + f12_1_trimmed(c.centre.y);
+  const double width = text_width(text, Font::bold);
+  Label best;
+  std::size_t best_cover = 0;
+  bool best_within = false;
+  for (const auto &[right, above] :
+       {std::pair{true, true}, {true, false}, {false, true}, {false, false}}) {
+    const double x = right ? c.px + label_offset : c.px - label_offset;
+    const double baseline = above ? c.py - label_offset : c.py + label_below;
+    const double x0 = right ? x : x - width;
+    const Box box = box_of(x0, baseline - label_ascent, x0 + width,
+                           baseline + label_descent);
+    const std::size_t cover = covered(box, marks, centres, names, v);
+    const bool within = within_frame(box, v);
+    if (best.text.empty() || (within && !best_within) ||
+        (within == best_within && cover < best_cover)) {
+      best = {text, x, baseline, right ? Anchor::start : Anchor::end, box};
+      best_cover = cover;
+      best_within = within;
+    }
+  }
+  return best;
+}
+
+} // namespace
+
+void write_labels(TextSink &sink, const SourceMarks &marks,
+                  const MapCentres &centres, const MapView &v,
+                  Occupied &occupied) {
+  std::vector<Label> names = place_names(marks, v, occupied);
+  std::optional<Label> centre_label;
+  if (const DrawnCentre *c = centres.drawn_chosen()) {
+    centre_label = place_centre_label(*c, marks, centres, names, v);
+    std::erase_if(names, [&](const Label &n) {
+      return n.box.overlaps(centre_label->box);
+    });
+  }
+  std::string &out = sink.out();
+  out += "<g>\n";
+  for (const Label &n : names) {
+    append_label(out, n.text, n.x, n.y, n.anchor, "");
+    sink.hand_on();
+  }
+  out += "</g>\n";
+  if (centre_label) {
+    append_label(out, centre_label->text, centre_label->x, centre_label->y,
+                 centre_label->anchor, "kt");
+  }
+}
+
+} // namespace kildekort

@@ -1,0 +1,71 @@
+// The sources' marks on the map.
+#include "kildekort/map/source_marks.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "kildekort/map/svg_elements.h"
+#include "kildekort/model/extent.h"
+
+namespace kildekort {
+
+MarkKind mark_kind(std::optional<float> q) {
+  if (!q || !std::isfinite(*q)) {
+    return MarkKind::missing;
+  }
+  return *q > 0.0F ? MarkKind::positive
+                   : (*q < 0.0F ? MarkKind::negative : MarkKind::zero);
+}
+
+double mark_radius(std::optional<float> q, double largest) {
+  const MarkKind kind = mark_kind(q);
+  if (kind == MarkKind::zero || kind == MarkKind::missing) {
+    return 3.0;
+  }
+  return std::max(1.5, largest_radius * std::sqrt(std::fabs(*q) / largest));
+}
+
+void append_source_mark(std::string &out, MarkKind kind, double px, double py,
+                        double radius) {
+  if (kind == MarkKind::missing) {
+    out += "<rect class=\"u\"";
+    append_attribute(out, "x", px - 2.5);
+    append_attribute(out, "y", py - 2.5);
+    out += " width=\"5\" height=\"5\"/>\n";
+    return;
+  }
+  out += "<circle class=\"";
+  out += kind == MarkKind::positive ? 'p'
+                                    : (kind == MarkKind::negative ? 'n' : 'z');
+  out += '"';
+  append_attribute(out, "cx", px);
+  append_attribute(out, "cy", py);
+  append_attribute(out, "r", radius);
+  out += "/>\n";
+}
+
+SourceMarks source_marks(const SourceModel &model, std::size_t substance) {
+  SourceMarks marks{model, substance, 0.0F, {}, {}, {}};
+  for (std::size_t i = 0; i < model.source_count(); ++i) {
+    const std::optional<float> q = model.emission(i, substance);
+    if (q && std::isfinite(*q)) {
+      marks.largest = std::max(marks.largest, std::fabs(*q));
+    }
+    if (placed(model.source(i))) {
+      marks.order.push_back(static_cast<std::uint32_t>(i));
+      marks.kinds[static_cast<int>(mark_kind(q))] = true;
+    }
+  }
+  marks.radii.resize(model.source_count());
+  for (std::size_t i = 0; i < model.source_count(); ++i) {
+    marks.radii[i] = mark_radius(marks.emission(i), marks.largest);
+  }
+  // The largest first, so that a small mark lies on top.
+  std::stable_sort(marks.order.begin(), marks.order.end(),
+                   [&](std::uint32_t a, std::uint32_t b) {
+                     return marks.radius(a) > marks.radius(b);
+                   });
+  return marks;
+}
+
+} // namespace kildekort

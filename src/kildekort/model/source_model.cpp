@@ -1,0 +1,88 @@
+// The sources of a point-source file in flat storage.
+#include "kildekort/model/source_model.h"
+
+#include <bit>
+
+namespace kildekort {
+
+std::optional<float> EmissionCursor::next() {
+  while (run_ < end_ && taken_ == (*runs_)[run_].count) {
+    ++run_;
+    taken_ = 0;
+  }
+  if (run_ == end_) {
+    return std::nullopt;
+  }
+  ++taken_;
+  const EmissionRun &r = (*runs_)[run_];
+  return r.has_value ? std::optional<float>{r.value} : std::nullopt;
+}
+
+void SourceModel::add_source(std::int32_t nr, std::string_view name, float x,
+                             float y, double file_x, double file_y) {
+  names_.append(name);
+  const std::uint64_t run_end = sources_.empty() ? 0 : sources_.back().run_end;
+  sources_.push_back({nr, x, y, static_cast<std::uint32_t>(names_.size()),
+                      run_end, file_x, file_y});
+  last_count_ = 0;
+}
+
+void SourceModel::add_emissions(std::optional<float> value, std::size_t count) {
+  constexpr std::uint32_t longest = (1U << 31) - 1;
+  Source &last = sources_.back();
+  last_count_ += count;
+  if (last_count_ > substance_count_) {
+    substance_count_ = last_count_;
+  }
+  const float stored = value.value_or(0.0F);
+  while (count > 0) {
+    // A run goes on while the value is the same, bit for bit.
+    const bool continues = last.run_end > first_run(source_count() - 1) &&
+                           (runs_.back().has_value != 0) == value.has_value() &&
+                           std::bit_cast<std::uint32_t>(runs_.back().value) ==
+                               std::bit_cast<std::uint32_t>(stored) &&
+                           runs_.back().count < longest;
+    if (!continues) {
+      runs_.push_back({stored, 0, value.has_value() ? 1U : 0U});
+      ++last.run_end;
+    }
+    EmissionRun &run = runs_.back();
+    const std::size_t room = longest - run.count;
+    const std::size_t take = count < room ? count : room;
+    run.count = run.count + static_cast<std::uint32_t>(take);
+    count -= take;
+  }
+}
+
+std::string_view SourceModel::name(std::size_t i) const {
+  const std::size_t begin = i == 0 ? 0 : sources_[i - 1].name_end;
+  return std::string_view{names_}.substr(begin, sources_[i].name_end - begin);
+}
+
+std::optional<float> SourceModel::emission(std::size_t i, std::size_t k) const {
+  if (k == 0) {
+    return std::nullopt;
+  }
+  std::size_t before = 0; // substances of the runs passed
+  for (std::uint64_t r = first_run(i); r < sources_[i].run_end; ++r) {
+    const EmissionRun &run = runs_[r];
+    if (k <= before + run.count) {
+      return run.has_value ? std::optional<float>{run.value} : std::nullopt;
+    }
+    before += run.count;
+  }
+  return std::nullopt;
+}
+
+void SourceModel::reserve(std::int64_t count) {
+  constexpr std::int64_t most = 1 << 20;
+  const auto room = static_cast<std::size_t>(count < most ? count : most);
+  sources_.reserve(room);
+}
+
+void SourceModel::shrink() {
+  sources_.shrink_to_fit();
+  names_.shrink_to_fit();
+}
+
+} // namespace kildekort

@@ -1,0 +1,62 @@
+// Numbers as kildekort's texts show them, every form through one checked
+// conversion (std::to_chars into a buffer that holds any float or double in
+// any of its forms): no byte that the formatter did not set reaches a text,
+// and a failure is a fault of the program.
+#pragma once
+
+#include <charconv>
+#include <concepts>
+#include <cstddef>
+#include <string>
+
+#include "sys/internal_check.h"
+
+namespace kildekort {
+
+// The longest text std::to_chars writes for a double: a sign, the 309
+// digits of the largest before the point, the point, and the 324 digits
+// after it of the smallest subnormal's shortest fixed form (5e-324). So
+// fixed forms with up to 324 decimals fit, and every scientific form.
+inline constexpr std::size_t longest_chars = 1 + 309 + 1 + 324;
+
+// Appends what std::to_chars writes for value in the form (and with the
+// precision) given: the one conversion the functions below go through.
+//   append_chars(out, 0.1F)                               -> "0.1"
+//   append_chars(out, 2.25, std::chars_format::fixed, 1)  -> "2.2"
+//   append_chars(out, 5e32, std::chars_format::fixed)     -> "5" and 32 zeros
+template <std::floating_point Number, class... Form>
+void append_chars(std::string &out, Number value, Form... form) {
+  char text[longest_chars];
+  const std::to_chars_result r =
+      std::to_chars(text, text + sizeof text, value, form...);
+  PV_CHECK(r.ec == std::errc{});
+  out.append(text, r.ptr);
+}
+
+// Appends the shortest decimal text that reads back to the same single,
+// written out without an exponent as a modeller writes numbers, unless that
+// takes more than 24 characters: 0.1f -> "0.1", 575123.4375f ->
+// "575123.44", 500000.0f -> "500000", 5e-4f -> "0.0005", 1e-30f -> "1e-30",
+// 1e37f -> "1e+37", infinity -> "inf".
+void append_shortest(std::string &out, float value);
+
+// The same for a double: 575123.45 -> "575123.45", 6222875.25 ->
+// "6222875.25", 6000000.0 -> "6000000".
+void append_shortest(std::string &out, double value);
+
+// Appends the shortest text without an exponent that reads back to the same
+// double, however long: 500000 -> "500000" (never "5e+05"), -3 -> "-3",
+// 0.9996 -> "0.9996".
+void append_shortest_fixed(std::string &out, double value);
+
+// Appends the value rounded to decimals places, without an exponent:
+// (12.25, 1) -> "12.2", (575500.0, 0) -> "575500".
+void append_fixed(std::string &out, double value, int decimals);
+
+// The value edited as F12.1 by the runtime's own F editing (12 characters).
+std::string f12_1(float value);
+
+// f12_1 without its leading and trailing blanks: 575253.8f -> "575253.8".
+std::string f12_1_trimmed(float value);
+
+} // namespace kildekort
