@@ -100,6 +100,9 @@ namespace {
 
 // The key as it is written, line by line from its top.
 struct Key {
+  Key(const LegendContent &c, double left, double top)
+      : content(c), x(left), at(top), k(std::to_string(c.substance)) {}
+
   const LegendContent &content;
   double x;
   double at; // the top of the next line
@@ -190,7 +193,7 @@ struct Key {
 
 Drawn legend(const LegendContent &c, const MapCentres &centres, double x,
              double y) {
-  Key key{c, x, y, {}, std::to_string(c.substance)};
+  Key key{c, x, y};
   if (c.kinds[static_cast<int>(MarkKind::positive)]) {
     key.emission_circles();
   }
