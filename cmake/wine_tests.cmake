@@ -100,11 +100,26 @@ pv_seam_test_executable(kildekort_end_run_test
   wine/kildekort_end_run_test.cpp support/win32_syscall_mock.cpp
   ${PROJECT_SOURCE_DIR}/src/kildekort/run/run_end.cpp
   ${PROJECT_SOURCE_DIR}/src/kildekort/run/standard_output.cpp
+  ${PROJECT_SOURCE_DIR}/src/kildekort/text/system_reason.cpp
   ${pv_mocked_end_sources})
 target_link_libraries(kildekort_end_run_test PRIVATE gtest_main)
 add_test(NAME kildekort_end_run_test
          COMMAND ${PV_WINE} $<TARGET_FILE:kildekort_end_run_test>)
 pv_wine_test(kildekort_end_run_test)
+
+# kildekort's output files on Windows: its files layer and the layers below
+# it compiled again over the mock of the system-call seam, which sends the
+# console's requests to stop and fails the calls a case arms.
+pv_library_sources(pv_mocked_files_sources pv_sys pv_diag pv_rio_number
+                   pv_rio_unit pv_rio_edit pv_kildekort_text
+                   pv_kildekort_files)
+pv_seam_test_executable(kildekort_files_test
+  wine/kildekort_files_test.cpp support/win32_syscall_mock.cpp
+  ${pv_mocked_files_sources})
+target_link_libraries(kildekort_files_test PRIVATE gtest_main)
+add_test(NAME kildekort_files_test
+         COMMAND ${PV_WINE} $<TARGET_FILE:kildekort_files_test>)
+pv_wine_test(kildekort_files_test)
 
 # The console device of the program at a Wine console in tmux: the pause
 # text goes there when standard error refuses it.

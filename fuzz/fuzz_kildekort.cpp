@@ -122,9 +122,10 @@ void run_kildekort(std::string_view file, RunRegistry &registry) {
           : __sanitizer_get_current_allocated_bytes();
   LayoutWarnings warnings;
   SourceReader reader{end_with_data_fault};
-  registry.reading = &reader.place();
-  const SourceModel model = reader.read(name, warnings);
-  registry.reading = nullptr;
+  const SourceModel model = [&] {
+    const PlaceInRegistry registered{registry, reader.place()};
+    return reader.read(name, warnings);
+  }();
   require_model_size(heap_before, file.size());
   const Extent extent = source_extent(model);
   const std::vector<SubstanceCentre> centres = substance_centres(model);
@@ -148,19 +149,23 @@ void run_kildekort(std::string_view file, RunRegistry &registry) {
   if (second != 1) {
     check_map(model, extent, centres, second, system);
   }
-  // Subtle: the GeoJSON and the CSV grow with sources times substances (a
-  // 64 KB file of repeat counts asks for millions of cells, tens of
-  // megabytes of text); beyond a million cells they are left out, as the
-  // code per cell is the same whatever the count.
-  constexpr std::size_t most_cells = std::size_t{1} << 20;
-  if (model.source_count() * std::max<std::size_t>(model.substance_count(), 1) >
-      most_cells) {
+  // Subtle: the GeoJSON grows with the values the file gives (a 64 KB file
+  // of repeat counts asks for millions, tens of megabytes of text); beyond a
+  // million it is left out, as the code per value is the same whatever the
+  // count. The CSV is made where kildekort makes it, its empty cells at most
+  // ten times the values.
+  constexpr std::size_t most_values = std::size_t{1} << 20;
+  const CsvCells cells = csv_cells(model);
+  if (cells.values > most_values) {
     return;
   }
   {
     TextSink sink;
     write_geojson(sink, model, centres, "punkter", system);
     require(output_checks::geojson_fault(sink.text()), "GeoJSON", sink.text());
+  }
+  if (!cells.fits()) {
+    return;
   }
   {
     TextSink sink;

@@ -199,6 +199,10 @@ int lstat(const char *, struct ::stat *) { return fail(ENOENT); }
 ssize_t readlink(const char *, char *, std::size_t) { return fail(ENOENT); }
 int rename(const char *, const char *) { return fail(ENOENT); }
 int unlink(const char *) { return fail(ENOENT); }
+int fsync(int) { return fail(EBADF); }
+int fchmod(int, mode_t) { return fail(EBADF); }
+int fchown(int, uid_t, gid_t) { return fail(EBADF); }
+pid_t getpid() { return 1; }
 
 int fstat(int fd, struct ::stat *info) {
   if (is_standard_stream(fd)) {

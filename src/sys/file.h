@@ -88,12 +88,45 @@ SysError close_file(FileHandle handle);
 
 // Creates the file for writing, which must not exist yet: the create is
 // exclusive, so that no other file is ever opened in its place. On POSIX
-// systems with permission mode 666 less the umask.
+// systems with permission mode 666 less the umask; on Windows shared for
+// deleting too, so that another thread may remove it while it is open.
 OpenResult create_new_file(const char *name);
+
+// Whether the error of create_new_file says that the name exists already.
+bool names_an_existing_file(SysError error);
+
+// Whether the error says that another program holds the file open, so that
+// it cannot be replaced now (a sharing or lock violation on Windows); never
+// on POSIX systems, where an open file can be replaced.
+bool held_by_another_program(SysError error);
+
+// What of an existing file a file that takes its place keeps: on POSIX
+// systems its permission bits, owner and group; known is false when the name
+// denotes no file, and on Windows, where a file has no mode of its own (its
+// access comes from its folder).
+struct FileMode {
+  bool known{false};
+  std::uint32_t permissions{0}; // the mode's permission bits (07777)
+  std::uint64_t owner{0};
+  std::uint64_t group{0};
+};
+FileMode query_file_mode(const char *name);
+
+// Gives the open file the mode's permission bits and, where the process may
+// set them, its owner and group; nothing when the mode is not known.
+SysError give_file_mode(FileHandle handle, const FileMode &mode);
+
+// Writes what the open file holds to the disk.
+SysError sync_file(FileHandle handle);
 
 // Puts the file from in the place of the name to, replacing the file that
 // name denotes, in one step of the file system (from and to in one folder).
+// On Windows the step is written through to the disk.
 SysError replace_file(const char *from, const char *to);
+
+// Writes the entries of the folder that holds the name to the disk (POSIX;
+// on Windows replace_file has done so).
+SysError sync_folder_of(const char *name);
 
 SysError remove_file(const char *name);
 

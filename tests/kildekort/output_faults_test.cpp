@@ -1,18 +1,26 @@
 // kildekort's output files when the system fails them: a full disk, a short
-// write, a failing close or rename. Every system call goes through the mock
-// of the system-call seam, which fails the ones a case arms. Whatever fails,
-// the old file stays as it was and no lock file is left behind.
+// write, a failing close, flush or rename; and when the run is stopped while
+// it writes (a signal, a failed internal check). Every system call goes
+// through the mock of the system-call seam, which fails the ones a case
+// arms. Whatever fails, the old file stays as it was and no temporary is
+// left behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <sys/stat.h>
+#include <vector>
 
 #include "kildekort/files/output_file.h"
 #include "kildekort/text/text_sink.h"
 #include "record_file.h"
+#include "sys/internal_check.h"
+#include "sys/process.h"
 #include "syscall_mock.h"
 #include "test_files.h"
 
@@ -31,14 +39,48 @@ std::string sample_text(std::size_t length) {
   return text;
 }
 
-kildekort::FileOutcome write_in_chunks(const std::string &name,
-                                       const std::string &text) {
-  return kildekort::write_text_file(name, [&](kildekort::TextSink &sink) {
-    for (std::size_t at = 0; at < text.size(); at += 1000) {
-      sink.out() += text.substr(at, 1000);
-      sink.hand_on();
-    }
-  });
+// The temporary of the write in progress, which the stop handler of a run
+// ended while it writes removes.
+kildekort::TemporaryFile temporary;
+
+void remove_temporary() { temporary.remove(); }
+
+// Writes the text in chunks; between them, after the first, what the case
+// does (a signal, a failed check).
+kildekort::FileOutcome write_in_chunks(
+    const std::string &name, const std::string &text,
+    const std::function<void()> &between = [] {}) {
+  const kildekort::FileOutcome outcome = kildekort::write_text_file(
+      name,
+      [&](kildekort::TextSink &sink) {
+        for (std::size_t at = 0; at < text.size(); at += 1000) {
+          sink.out() += text.substr(at, 1000);
+          sink.hand_on();
+          if (at == 0) {
+            between();
+          }
+        }
+      },
+      temporary);
+  EXPECT_FALSE(temporary.exists());
+  return outcome;
+}
+
+// The names in the folder of the name, sorted.
+std::vector<std::string> names_beside(const std::string &name) {
+  std::vector<std::string> names;
+  for (const auto &entry : std::filesystem::directory_iterator(
+           std::filesystem::path(name).parent_path())) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+unsigned permissions_of(const std::string &name) {
+  struct stat info {};
+  EXPECT_EQ(::stat(name.c_str(), &info), 0);
+  return info.st_mode & 07777;
 }
 
 class OutputFaults : public test_support::RecordFileTest {
@@ -84,6 +126,10 @@ TEST_F(OutputFaults, ReportTheSystemsErrorAndStopWriting) {
        },
        chunk, EIO, 2},
       {"the close fails", [] { pv_mock::fail_call("close", EIO); }, 10, EIO, 1},
+      {"the flush to the disk fails", [] { pv_mock::fail_call("fsync", EIO); },
+       10, EIO, 1},
+      {"the old file's mode cannot be given",
+       [] { pv_mock::fail_call("fchmod", EPERM); }, 10, EPERM, 1},
       {"the rename into its place fails",
        [] { pv_mock::fail_call("rename", EXDEV); }, 10, EXDEV, 1},
   };
@@ -106,7 +152,7 @@ TEST_F(OutputFaults, ReportTheSystemsErrorAndStopWriting) {
       EXPECT_EQ(outcome.error_text, std::strerror(c.error));
       EXPECT_EQ(test_files::read_file(name_), old);
     }
-    EXPECT_FALSE(std::filesystem::exists(name_ + ".lock"));
+    EXPECT_EQ(names_beside(name_), std::vector<std::string>{"kort.svg"});
   }
 }
 
@@ -117,21 +163,71 @@ TEST_F(OutputFaults, OpenFailureIsTheSystemsTextAndADirectoryIsRefused) {
   EXPECT_FALSE(denied.ok);
   EXPECT_EQ(denied.error_text, std::strerror(EACCES));
 
-  // A lock left by another run is not taken, nor removed.
-  test_files::write_file(name_, "gammel");
-  test_files::write_file(name_ + ".lock", "en andens");
-  const kildekort::FileOutcome held = write_in_chunks(name_, "tekst");
-  EXPECT_FALSE(held.ok);
-  EXPECT_NE(held.error_text.find(".lock findes"), std::string::npos);
-  EXPECT_EQ(test_files::read_file(name_), "gammel");
-  EXPECT_EQ(test_files::read_file(name_ + ".lock"), "en andens");
-  pv_mock::reset();
-
   const kildekort::FileOutcome folder =
       write_in_chunks(directory_name(), "tekst");
   EXPECT_FALSE(folder.ok);
   EXPECT_EQ(folder.error_text, "det er en mappe");
   EXPECT_EQ(pv_mock::call_count("open"), 0);
+}
+
+// What an earlier run left beside the file, or any file that has a
+// temporary's name, blocks no run and is neither taken nor removed.
+TEST_F(OutputFaults, FilesLeftBesideItAreNeitherTakenNorRemoved) {
+  const std::string first =
+      name_ + "." + std::to_string(sys::process_id()) + "-0.tmp";
+  test_files::write_file(name_, "gammel");
+  test_files::write_file(name_ + ".lock", "en andens");
+  test_files::write_file(first, "en tidligere");
+  ASSERT_TRUE(write_in_chunks(name_, "tekst").ok);
+  EXPECT_EQ(test_files::read_file(name_), "tekst");
+  EXPECT_EQ(test_files::read_file(name_ + ".lock"), "en andens");
+  EXPECT_EQ(test_files::read_file(first), "en tidligere");
+  EXPECT_EQ(names_beside(name_).size(), 3U);
+}
+
+// A replaced file keeps its permissions; a new one gets those of a new file.
+TEST_F(OutputFaults, AReplacedFileKeepsItsMode) {
+  test_files::write_file(name_, "gammel");
+  ASSERT_EQ(::chmod(name_.c_str(), 0640), 0);
+  ASSERT_TRUE(write_in_chunks(name_, "ny").ok);
+  EXPECT_EQ(permissions_of(name_), 0640U);
+  ASSERT_EQ(::chmod(name_.c_str(), 0604), 0);
+  ASSERT_TRUE(write_in_chunks(name_, "nyere").ok);
+  EXPECT_EQ(permissions_of(name_), 0604U);
+  EXPECT_EQ(test_files::read_file(name_), "nyere");
+
+  const mode_t mask = ::umask(022);
+  const std::string fresh = path("ny.svg");
+  ASSERT_TRUE(write_in_chunks(fresh, "ny").ok);
+  ::umask(mask);
+  EXPECT_EQ(permissions_of(fresh), 0644U);
+}
+
+// A run stopped while it writes, by a signal or by a failed internal check,
+// removes the temporary and ends as the stop ends it; the old file stays.
+TEST_F(OutputFaults, ARunStoppedWhileItWritesLeavesOnlyTheOldFile) {
+  test_files::write_file(name_, "gammel");
+  const std::string text = sample_text(3 * chunk);
+  EXPECT_EXIT(
+      {
+        sys::install_stop_handler(remove_temporary);
+        write_in_chunks(name_, text, [] { std::raise(SIGTERM); });
+      },
+      testing::KilledBySignal(SIGTERM), "");
+  EXPECT_EXIT(
+      {
+        sys::install_stop_handler(remove_temporary);
+        write_in_chunks(name_, text, [] { std::raise(SIGINT); });
+      },
+      testing::KilledBySignal(SIGINT), "");
+  EXPECT_EXIT(
+      {
+        sys::install_stop_handler(remove_temporary);
+        write_in_chunks(name_, text, [] { PV_CHECK(1 + 1 == 3); });
+      },
+      testing::KilledBySignal(SIGABRT), "Internal check failed: 1 \\+ 1 == 3");
+  EXPECT_EQ(names_beside(name_), std::vector<std::string>{"kort.svg"});
+  EXPECT_EQ(test_files::read_file(name_), "gammel");
 }
 
 // A name that leads through a symbolic link is written where the link

@@ -638,9 +638,7 @@ TEST(SvgMap, CrowdedCentreMarksAreListedInstead) {
       centres_at({{0, 0}, {0, 1}, {40, 0}, {40.5F, 0}});
   MapCentres mc = map_centres(m, box_of_sources(m), centres, 1);
   const MapView v = map_view_of(box_of_sources(m), mc);
-  Occupied occupied(v.left + v.frame_width() + frame_margin,
-                    v.top + v.frame_height() + frame_margin);
-  place_centre_marks(mc, v, occupied);
+  place_centre_marks(mc, v);
   EXPECT_EQ(listed_lines(mc),
             (std::vector<std::string>{
                 "Tyngdepunkt for stof 2 ligger for t\xC3\xA6t p\xC3\xA5 et "

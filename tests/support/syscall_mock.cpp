@@ -242,6 +242,38 @@ int ftruncate(int fd, off_t size) {
   return ::ftruncate(fd, size);
 }
 
+int fsync(int fd) {
+  count_call("fsync");
+  if (const Fault *fault = take_fault("fsync", fd)) {
+    if (refuse(*fault)) {
+      return -1;
+    }
+  }
+  return ::fsync(fd);
+}
+
+int fchmod(int fd, mode_t mode) {
+  count_call("fchmod");
+  if (const Fault *fault = take_fault("fchmod", fd)) {
+    if (refuse(*fault)) {
+      return -1;
+    }
+  }
+  return ::fchmod(fd, mode);
+}
+
+int fchown(int fd, uid_t owner, gid_t group) {
+  count_call("fchown");
+  if (const Fault *fault = take_fault("fchown", fd)) {
+    if (refuse(*fault)) {
+      return -1;
+    }
+  }
+  return ::fchown(fd, owner, group);
+}
+
+pid_t getpid() { return ::getpid(); }
+
 void _exit(int status) { ::_exit(status); }
 
 int fcntl(int fd, int command, int argument) {

@@ -191,6 +191,9 @@ bool give_served(const std::vector<Message<Char>> &messages, DWORD code,
   return false;
 }
 
+// The console handler the platform layer set, if any.
+PHANDLER_ROUTINE console_handler = nullptr;
+
 } // namespace
 
 void fail_call(std::string_view call, DWORD error, std::string_view file,
@@ -263,6 +266,10 @@ int call_count(std::string_view call) {
     }
   }
   return 0;
+}
+
+BOOL send_console_event(DWORD event) {
+  return console_handler != nullptr ? console_handler(event) : FALSE;
 }
 
 } // namespace pv_mock
@@ -481,6 +488,14 @@ EXECUTION_STATE SetThreadExecutionState(EXECUTION_STATE requested) {
 
 void ExitProcess(UINT status) { throw ProcessExit{status}; }
 
+BOOL SetConsoleCtrlHandler(PHANDLER_ROUTINE handler, BOOL add) {
+  count_call("SetConsoleCtrlHandler");
+  pv_mock::console_handler = add ? handler : nullptr;
+  return TRUE;
+}
+
+DWORD GetCurrentProcessId() { return ::GetCurrentProcessId(); }
+
 HANDLE CreateFileW(LPCWSTR name, DWORD access, DWORD share,
                    LPSECURITY_ATTRIBUTES security, DWORD disposition,
                    DWORD attributes, HANDLE template_file) {
@@ -497,7 +512,17 @@ BOOL GetFileAttributesExW(LPCWSTR name, GET_FILEEX_INFO_LEVELS level,
 
 BOOL MoveFileExW(LPCWSTR from, LPCWSTR to, DWORD flags) {
   count_call("MoveFileExW");
+  if (refuse(take_fault("MoveFileExW", any_file))) {
+    return FALSE;
+  }
   return ::MoveFileExW(from, to, flags);
+}
+
+BOOL FlushFileBuffers(HANDLE handle) {
+  if (refuse(handle_fault("FlushFileBuffers", handle))) {
+    return FALSE;
+  }
+  return ::FlushFileBuffers(handle);
 }
 
 BOOL DeleteFileW(LPCWSTR name) {

@@ -76,6 +76,11 @@ void give_console_input(std::wstring_view typed);
 // What is typed at the console input and not read yet.
 std::wstring unread_console_input();
 
+// Calls the console handler the platform layer set (SetConsoleCtrlHandler)
+// with the event (CTRL_C_EVENT, CTRL_CLOSE_EVENT, ...), as the system does on
+// a thread of its own; what it returns (FALSE when none is set).
+BOOL send_console_event(DWORD event);
+
 // Disarms every fault, forgets given handles, names, messages and the
 // console, and closes every handle the platform layer opened and did not
 // close.

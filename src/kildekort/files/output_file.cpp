@@ -5,22 +5,30 @@
 #include <string>
 
 #include "kildekort/files/output_target.h"
-#include "sys/error_text.h"
+#include "kildekort/text/system_reason.h"
 #include "sys/file.h"
+#include "sys/process.h"
 
 namespace kildekort {
 namespace {
 
+// The temporaries a run tries beside one target before it gives up.
+constexpr int most_attempts = 100;
+
 std::string error_text(sys::SysError error) {
-  std::string text = sys::user_error_text(error.code);
-  return text.empty() ? "fejl " + std::to_string(error.code) : text;
+  if (sys::held_by_another_program(error)) {
+    return "filen er \xC3\xA5"
+           "ben i et andet program (fx QGIS eller et regneark); luk den og "
+           "pr\xC3\xB8v igen";
+  }
+  return system_reason(error.code);
 }
 
 FileOutcome failure(sys::SysError error) { return {false, error_text(error)}; }
 
-// Writes the chunks of write to the open file and closes it; the first error.
-sys::SysError write_and_close(sys::FileHandle handle,
-                              const std::function<void(TextSink &)> &write) {
+// Writes the chunks of write to the open file; the first error.
+sys::SysError write_chunks(sys::FileHandle handle,
+                           const std::function<void(TextSink &)> &write) {
   sys::SysError error;
   TextSink sink{[&](std::string_view chunk) {
     while (!chunk.empty() && !error) {
@@ -36,48 +44,106 @@ sys::SysError write_and_close(sys::FileHandle handle,
   }};
   write(sink);
   sink.finish();
+  return error;
+}
+
+// Writes a device or a pipe straight.
+FileOutcome write_stream(const std::string &name,
+                         const std::function<void(TextSink &)> &write) {
+  const sys::OpenResult opened =
+      sys::open_file(name.c_str(), sys::Access::write);
+  if (opened.error) {
+    return failure(opened.error);
+  }
+  const sys::SysError error = write_chunks(opened.handle, write);
+  const sys::SysError closed = sys::close_file(opened.handle);
+  return error || closed ? failure(error ? error : closed) : FileOutcome{};
+}
+
+// The temporary created, or why not.
+struct Created {
+  sys::OpenResult opened;
+  bool name_too_long{false};
+};
+
+// Creates the temporary beside the target under the first name no file
+// has, and keeps it in the slot.
+Created create_temporary(const OutputTarget &target, TemporaryFile &temporary) {
+  const std::uint64_t process = sys::process_id();
+  Created created;
+  for (int attempt = 0; attempt < most_attempts; ++attempt) {
+    if (!temporary.name(temporary_name(target, process, attempt))) {
+      created.name_too_long = true;
+      return created;
+    }
+    const sys::StopsHeld held;
+    created.opened = sys::create_new_file(temporary.name());
+    if (!created.opened.error) {
+      temporary.set_exists(true);
+      return created;
+    }
+    if (!sys::names_an_existing_file(created.opened.error)) {
+      return created;
+    }
+  }
+  return created;
+}
+
+// Writes the open temporary whole, with the mode of the file it replaces,
+// onto the disk, and closes it; the first error.
+sys::SysError fill_temporary(sys::FileHandle handle, const sys::FileMode &mode,
+                             const std::function<void(TextSink &)> &write) {
+  sys::SysError error = write_chunks(handle, write);
+  if (!error) {
+    error = sys::give_file_mode(handle, mode);
+  }
+  if (!error) {
+    error = sys::sync_file(handle);
+  }
   const sys::SysError closed = sys::close_file(handle);
   return error ? error : closed;
+}
+
+// Puts the filled temporary in the target's place, or removes it when it
+// could not be filled or moved; then writes the folder to the disk.
+sys::SysError settle_temporary(const OutputTarget &target, sys::SysError error,
+                               TemporaryFile &temporary) {
+  {
+    const sys::StopsHeld held;
+    if (!error) {
+      error = sys::replace_file(temporary.name(), target.final_name.c_str());
+    }
+    if (error) {
+      sys::remove_file(temporary.name());
+    }
+    temporary.set_exists(false);
+  }
+  return error ? error : sys::sync_folder_of(target.final_name.c_str());
 }
 
 } // namespace
 
 FileOutcome write_text_file(const std::string &name,
-                            const std::function<void(TextSink &)> &write) {
+                            const std::function<void(TextSink &)> &write,
+                            TemporaryFile &temporary) {
   const OutputTarget target = output_target(name);
   if (target.directory) {
     return {false, "det er en mappe"};
   }
   if (target.stream) {
-    const sys::OpenResult opened =
-        sys::open_file(name.c_str(), sys::Access::write);
-    if (opened.error) {
-      return failure(opened.error);
-    }
-    const sys::SysError error = write_and_close(opened.handle, write);
-    return error ? failure(error) : FileOutcome{};
+    return write_stream(name, write);
   }
-  const std::string &lock = target.temporary;
-  const sys::OpenResult opened = sys::create_new_file(lock.c_str());
-  if (opened.error) {
-    const sys::FileIdentity held = sys::identify_file(lock.c_str());
-    if (held.presence == sys::FileIdentity::Presence::exists) {
-      // Subtle: another run writes the file, or one that failed left its
-      // lock; which one, only the user can tell.
-      return {false, lock + " findes: et andet kildekort skriver filen, eller "
-                            "en tidligere k\xC3\xB8rsel er afbrudt (slet den)"};
-    }
-    return failure(opened.error);
+  const sys::FileMode mode = sys::query_file_mode(target.final_name.c_str());
+  const Created created = create_temporary(target, temporary);
+  if (created.name_too_long) {
+    return {false, "navnet er for langt"};
   }
-  sys::SysError error = write_and_close(opened.handle, write);
-  if (!error) {
-    error = sys::replace_file(lock.c_str(), target.final_name.c_str());
+  if (created.opened.error) {
+    return failure(created.opened.error);
   }
-  if (error) {
-    sys::remove_file(lock.c_str());
-    return failure(error);
-  }
-  return {};
+  const sys::SysError error = settle_temporary(
+      target, fill_temporary(created.opened.handle, mode, write), temporary);
+  return error ? failure(error) : FileOutcome{};
 }
 
 } // namespace kildekort

@@ -32,9 +32,6 @@ std::string output_name_conflict(const std::vector<NamedOutput> &outputs,
   const bool data_exists = data.presence == sys::FileIdentity::Presence::exists;
   for (std::size_t i = 0; i < outputs.size(); ++i) {
     const NamedOutput &o = outputs[i];
-    if (targets[i].stream) {
-      continue;
-    }
     if (data_exists && sys::same_file(targets[i].identity, data)) {
       if (!o.named && o.what == "kortet") {
         return "kortets navn " + utf8_of(o.name) + " er datafilens eget: giv " +
@@ -43,10 +40,24 @@ std::string output_name_conflict(const std::vector<NamedOutput> &outputs,
       return shown(o) + " er datafilen " + utf8_of(data_file) +
              ", som ikke overskrives";
     }
+    // A device (/dev/null, NUL) takes any number of outputs; a pipe would
+    // interleave them.
+    if (targets[i].stream && !targets[i].pipe) {
+      continue;
+    }
     for (std::size_t j = 0; j < i; ++j) {
       if (sys::same_file(targets[i].identity, targets[j].identity)) {
         return shown(outputs[j]) + " og " + shown(o) + " er den samme fil";
       }
+    }
+  }
+  return {};
+}
+
+std::string read_only_output(const std::vector<NamedOutput> &outputs) {
+  for (const NamedOutput &o : outputs) {
+    if (output_target(o.name).read_only) {
+      return o.name;
     }
   }
   return {};

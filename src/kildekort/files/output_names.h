@@ -16,14 +16,19 @@ struct NamedOutput {
 
 // The reason (Danish, UTF-8, one line, no line end) why the outputs cannot
 // be written as named, or empty when they can. Names are compared by the
-// file they denote (output_target.h), after following links; a device or a
-// pipe (/dev/null, NUL) is exempt, and may be named for several outputs.
-// The map whose name the user did not give ("kortet") is told to be given
-// one with --svg.
+// file they denote (output_target.h), after following links: no output may
+// be the data file, a device or a pipe included, and no two outputs one
+// file or one pipe; a device that is not the data file (/dev/null, NUL) may
+// be named for several outputs. The map whose name the user did not give
+// ("kortet") is told to be given one with --svg.
 //   --svg punkter.kld punkter.kld
 //     -> "--svg punkter.kld er datafilen punkter.kld, som ikke overskrives"
 std::string output_name_conflict(const std::vector<NamedOutput> &outputs,
                                  const std::string &data_file);
+
+// The name of the first output that is a file refusing writing (its mode
+// or its read-only attribute, output_target.h), or empty.
+std::string read_only_output(const std::vector<NamedOutput> &outputs);
 
 // The files beside a CSV that tell a reader its column types and coordinate
 // system, named from the name given, where GDAL looks for them: kilder.csv

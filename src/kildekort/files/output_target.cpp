@@ -8,15 +8,24 @@ OutputTarget output_target(const std::string &name) {
   target.identity = sys::identify_file(name.c_str());
   const bool exists =
       target.identity.presence == sys::FileIdentity::Presence::exists;
-  target.stream =
-      exists && (target.identity.kind == sys::FileKind::char_device ||
-                 target.identity.kind == sys::FileKind::pipe);
-  target.directory = exists && target.identity.kind == sys::FileKind::directory;
+  const sys::FileKind kind = target.identity.kind;
+  target.pipe = exists && kind == sys::FileKind::pipe;
+  target.stream = target.pipe || (exists && kind == sys::FileKind::char_device);
+  target.directory = exists && kind == sys::FileKind::directory;
   if (!target.stream && !target.directory) {
     target.final_name = sys::final_name(name.c_str());
-    target.temporary = target.final_name + ".lock";
+    if (exists && kind == sys::FileKind::regular) {
+      target.read_only =
+          !sys::query_file_status(target.final_name.c_str()).owner_write;
+    }
   }
   return target;
+}
+
+std::string temporary_name(const OutputTarget &target, std::uint64_t process,
+                           int attempt) {
+  return target.final_name + "." + std::to_string(process) + "-" +
+         std::to_string(attempt) + ".tmp";
 }
 
 } // namespace kildekort

@@ -1,8 +1,9 @@
 // Which file an output's name denotes: decided by one function for the
-// same-file rule and for the writer, for every output and for the files
-// beside the CSV alike.
+// same-file rule and for the writer, for every output, its temporary and the
+// files beside the CSV alike.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "sys/file.h"
@@ -13,22 +14,29 @@ struct OutputTarget {
   // What the name denotes, after following links (sys::identify_file).
   sys::FileIdentity identity;
   // An existing device or pipe (/dev/null, /dev/stdout, NUL): written
-  // straight, never replaced, and free to be named for several outputs.
+  // straight, never replaced.
   bool stream{false};
+  bool pipe{false};      // of the streams, a pipe
   bool directory{false}; // an existing folder, which is no output
+  // An existing file that refuses writing: no owner's write bit (POSIX), the
+  // read-only attribute (Windows), whoever runs the program.
+  bool read_only{false};
   // Where a file is written: the name once its links are followed
-  // (sys::final_name), and the temporary beside it that is written whole
-  // first.
+  // (sys::final_name).
   std::string final_name;
-  std::string temporary;
 };
 
 // The target of an output named name.
-//   "kort.svg" (new) -> identity missing in ".", final "kort.svg",
-//                       temporary "kort.svg.lock"
-//   a link "k.svg" to "ud/kort.svg" -> final "ud/kort.svg",
-//                                      temporary "ud/kort.svg.lock"
+//   "kort.svg" (new) -> identity missing in ".", final "kort.svg"
+//   a link "k.svg" to "ud/kort.svg" -> final "ud/kort.svg"
 //   "/dev/null" -> stream
 OutputTarget output_target(const std::string &name);
+
+// The name of the temporary a file target is written into first: beside it,
+// so that it can take the target's place in one step, and named by the
+// process and the attempt, so that it is created anew by every run.
+//   final "ud/kort.svg", process 4711, attempt 0 -> "ud/kort.svg.4711-0.tmp"
+std::string temporary_name(const OutputTarget &target, std::uint64_t process,
+                           int attempt);
 
 } // namespace kildekort

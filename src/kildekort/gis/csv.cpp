@@ -39,6 +39,16 @@ void write_csv(TextSink &sink, const SourceModel &model) {
   }
 }
 
+CsvCells csv_cells(const SourceModel &model) {
+  CsvCells cells;
+  for (std::size_t i = 0; i < model.source_count(); ++i) {
+    const std::size_t given = model.substances_of(i);
+    cells.values += given;
+    cells.empty += model.substance_count() - given;
+  }
+  return cells;
+}
+
 void write_csv_types(TextSink &sink, const SourceModel &model) {
   std::string &out = sink.out();
   out += "\"Integer\",\"String\",\"CoordX\",\"CoordY\"";

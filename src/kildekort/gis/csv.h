@@ -2,6 +2,8 @@
 // tell GIS programs the columns' types and the coordinate system.
 #pragma once
 
+#include <cstdint>
+
 #include "kildekort/model/source_model.h"
 #include "kildekort/text/text_sink.h"
 
@@ -17,6 +19,20 @@ namespace kildekort {
 //   nr,navn,x,y,stof1,stof2
 //   1,"KRAFTV 1",575123.45,6223456.7,12.5,
 void write_csv(TextSink &sink, const SourceModel &model);
+
+// How full the CSV's table is: the values the file gives (a null value's
+// included), and the empty cells the rectangle of every source by every
+// substance would need beyond them. It is written only where the empty
+// cells are at most ten times the values, so that its size stays of the
+// order of the file's.
+//   100 sources with one value each, one of them with 1000: values 1099,
+//   empty 99 * 999 = 98901 -> does not fit
+struct CsvCells {
+  std::uint64_t values{0};
+  std::uint64_t empty{0};
+  bool fits() const { return empty <= 10 * values; }
+};
+CsvCells csv_cells(const SourceModel &model);
 
 // The column types of that CSV, one line, as GDAL reads a .csvt file:
 //   "Integer","String","CoordX","CoordY","Real","Real"

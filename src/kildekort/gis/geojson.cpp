@@ -38,6 +38,45 @@ void append_place(std::string &out, Number x, Number y) {
   append_json_number(out, y);
 }
 
+// A source's feature: its number, name, place and the emissions its own
+// record gives.
+void append_source(std::string &out, const SourceModel &model, std::size_t i,
+                   const CoordinateSystem &system) {
+  const Source &s = model.source(i);
+  out += "{ \"type\": \"Feature\", \"properties\": { \"slags\": \"kilde\", "
+         "\"nr\": ";
+  out += std::to_string(s.nr);
+  out += ", \"navn\": ";
+  append_json_string(out, utf8_of(model.name(i)));
+  append_place(out, s.file_x, s.file_y);
+  EmissionCursor emissions = model.emissions(i);
+  for (std::size_t k = 1, given = model.substances_of(i); k <= given; ++k) {
+    out += ", \"stof" + std::to_string(k) + "\": ";
+    if (const std::optional<float> q = emissions.next()) {
+      append_json_number(out, *q);
+    } else {
+      out += "null";
+    }
+  }
+  out += " }, ";
+  append_geometry(out, s.file_x, s.file_y, system);
+}
+
+// A substance's centre's feature.
+void append_centre(std::string &out, const SubstanceCentre &c,
+                   const CoordinateSystem &system) {
+  out += "{ \"type\": \"Feature\", \"properties\": { \"slags\": "
+         "\"tyngdepunkt\", \"stof\": ";
+  out += std::to_string(c.substance);
+  out += ", \"sum\": ";
+  append_json_number(out, c.qsum);
+  out += ", \"kilder\": ";
+  out += std::to_string(c.sources);
+  append_place(out, c.x, c.y);
+  out += " }, ";
+  append_geometry(out, c.x, c.y, system);
+}
+
 } // namespace
 
 void write_geojson(TextSink &sink, const SourceModel &model,
@@ -50,52 +89,21 @@ void write_geojson(TextSink &sink, const SourceModel &model,
   out += ",\n\"kildesystem\": \"EPSG:" + std::to_string(system.code) +
          "\",\n\"features\": [";
   const char *separator = "\n";
-  std::string name;
   for (std::size_t i = 0; i < model.source_count(); ++i) {
-    const Source &s = model.source(i);
-    if (!placed(s)) {
-      continue;
+    if (placed(model.source(i))) {
+      out += separator;
+      separator = ",\n";
+      append_source(out, model, i, system);
+      sink.hand_on();
     }
-    out += separator;
-    separator = ",\n";
-    out += "{ \"type\": \"Feature\", \"properties\": { \"slags\": \"kilde\", "
-           "\"nr\": ";
-    out += std::to_string(s.nr);
-    out += ", \"navn\": ";
-    name.clear();
-    append_utf8(name, model.name(i));
-    append_json_string(out, name);
-    append_place(out, s.file_x, s.file_y);
-    EmissionCursor emissions = model.emissions(i);
-    for (std::size_t k = 1; k <= model.substance_count(); ++k) {
-      out += ", \"stof" + std::to_string(k) + "\": ";
-      if (const std::optional<float> q = emissions.next()) {
-        append_json_number(out, *q);
-      } else {
-        out += "null";
-      }
-    }
-    out += " }, ";
-    append_geometry(out, s.file_x, s.file_y, system);
-    sink.hand_on();
   }
   for (const SubstanceCentre &c : centres) {
-    if (!c.defined()) {
-      continue;
+    if (c.defined()) {
+      out += separator;
+      separator = ",\n";
+      append_centre(out, c, system);
+      sink.hand_on();
     }
-    out += separator;
-    separator = ",\n";
-    out += "{ \"type\": \"Feature\", \"properties\": { \"slags\": "
-           "\"tyngdepunkt\", \"stof\": ";
-    out += std::to_string(c.substance);
-    out += ", \"sum\": ";
-    append_json_number(out, c.qsum);
-    out += ", \"kilder\": ";
-    out += std::to_string(c.sources);
-    append_place(out, c.x, c.y);
-    out += " }, ";
-    append_geometry(out, c.x, c.y, system);
-    sink.hand_on();
   }
   out += "\n]\n}\n";
 }

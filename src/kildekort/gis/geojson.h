@@ -17,11 +17,12 @@ namespace kildekort {
 // 1 m); no crs member, and "kildesystem" names the file's own system
 // ("EPSG:25832"). One Point per source with finite coordinates (properties
 // slags "kilde", nr, navn, x and y in the file's system as the file writes
-// them, and stof1 ... stofm: a number each, null where the file gives no
-// value or the value is not finite), then one Point per substance whose
-// centre is defined (slags "tyngdepunkt", stof, sum, kilder, x and y in
-// single precision). Numbers in the shortest form that reads back to the
-// same single (emissions, centres) or double (the file's coordinates).
+// them, and stof1 ... stofk for the k substances its record B gives: a
+// number each, null for a null value or one that is not finite), then one Point
+// per substance whose centre is defined (slags "tyngdepunkt", stof, sum,
+// kilder, x and y in single precision). Numbers in the shortest form that reads
+// back to the same single (emissions, centres) or double (the file's
+// coordinates).
 //   { "type": "Feature", "properties": { "slags": "kilde", "nr": 1,
 //     "navn": "KRAFTV 1", "x": 575123.45, "y": 6223456.7, "stof1": 12.5 },
 //     "geometry": { "type": "Point",

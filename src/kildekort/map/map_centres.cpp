@@ -58,8 +58,9 @@ MapCentres map_centres(const SourceModel &model, const GroundBox &sources,
   return c;
 }
 
-void place_centre_marks(MapCentres &centres, const MapView &view,
-                        Occupied &occupied) {
+void place_centre_marks(MapCentres &centres, const MapView &view) {
+  Occupied occupied(view.left + view.frame_width() + frame_margin,
+                    view.top + view.frame_height() + frame_margin);
   const auto chosen =
       std::find_if(centres.drawn.begin(), centres.drawn.end(),
                    [](const DrawnCentre &d) { return d.chosen; });

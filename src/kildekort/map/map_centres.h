@@ -48,12 +48,14 @@ MapCentres map_centres(const SourceModel &model, const GroundBox &sources,
                        const std::vector<SubstanceCentre> &centres,
                        std::size_t substance);
 
-// Places the drawn centres in the view and takes their boxes on the page,
-// the chosen one's cross first; lists instead of drawing the other
-// substances' marks that would overlap the cross or the mark of a substance
-// before them.
-void place_centre_marks(MapCentres &centres, const MapView &view,
-                        Occupied &occupied);
+// Places the drawn centres in the view, each with its mark's box; lists
+// instead of drawing the other substances' marks that would overlap the
+// chosen one's cross or the mark of a substance before them. The crowding is
+// decided among the centres alone, on a grid of their own over the frame and
+// its margin: the page's grid (svg_map.cpp) keeps the sources' boxes first,
+// and what a grid answers depends on the order its boxes came in (a box a
+// kept one holds is not kept; a crowded cell is full).
+void place_centre_marks(MapCentres &centres, const MapView &view);
 
 // The legend's lines for the listed centres: one a centre, at most ten,
 // then one with the number of the rest.

@@ -18,6 +18,7 @@ namespace {
 
 constexpr double line_height = 18.0; // of a line of the key
 constexpr double list_height = 16.0; // of a listed centre's line
+constexpr double list_descent = 4.0; // a listed line's baseline above its foot
 constexpr double symbol_room = 34.0; // pixels from a symbol to its text
 
 // A line of the key: its symbol's middle at (x + 14, middle), its text
@@ -182,7 +183,7 @@ struct Key {
       const bool chosen =
           centre && centres.listed[i].centre.substance == content.substance;
       at += list_height;
-      append_text(d.svg, lines[i], x, at - middle_to_baseline, Anchor::start,
+      append_text(d.svg, lines[i], x, at - list_descent, Anchor::start,
                   centre ? (chosen ? "kt" : "at") : "");
       d.width = std::max(d.width, text_width(lines[i], Font::bold));
     }

@@ -53,15 +53,18 @@ void write_sources(TextSink &sink, const SourceMarks &marks, const MapView &v,
 }
 
 // The other substances' numbered marks, then the chosen one's cross on
-// top.
-void write_centres(std::string &out, const MapCentres &centres) {
+// top; each takes its box.
+void write_centres(std::string &out, const MapCentres &centres,
+                   Occupied &occupied) {
   for (const DrawnCentre &d : centres.drawn) {
     if (!d.chosen) {
       append_centre_mark(out, d.centre.substance, d.px, d.py);
+      occupied.take(d.box);
     }
   }
   if (const DrawnCentre *c = centres.drawn_chosen()) {
     append_cross(out, c->px, c->py);
+    occupied.take(c->box);
   }
 }
 
@@ -119,10 +122,7 @@ void write_svg_map(TextSink &sink, const SourceModel &model,
   const GroundBox sources = sources_box(extent);
   MapCentres drawn = map_centres(model, sources, centres, substance);
   const MapView v = map_view_of(sources, drawn);
-  // The one grid of what the page holds, the centres' marks first.
-  Occupied occupied(v.left + v.frame_width() + frame_margin,
-                    v.top + v.frame_height() + frame_margin);
-  place_centre_marks(drawn, v, occupied);
+  place_centre_marks(drawn, v);
   const SourceMarks marks = source_marks(model, substance);
 
   std::string title;
@@ -132,8 +132,11 @@ void write_svg_map(TextSink &sink, const SourceModel &model,
       below_frame(v, marks, drawn, substance, coordinate_system, title);
 
   write_page_start(sink.out(), below.width, below.height, title);
+  // What the page covers, in the order it is drawn: the labels go where it
+  // is free.
+  Occupied occupied(below.width, below.height);
   write_sources(sink, marks, v, occupied);
-  write_centres(sink.out(), drawn);
+  write_centres(sink.out(), drawn, occupied);
   write_labels(sink, marks, drawn, v, occupied);
   write_frame_and_ticks(sink.out(), v);
   sink.out() += below.scale.svg + below.system.svg + below.key.svg + "</svg>\n";

@@ -74,6 +74,14 @@ std::optional<float> SourceModel::emission(std::size_t i, std::size_t k) const {
   return std::nullopt;
 }
 
+std::size_t SourceModel::substances_of(std::size_t i) const {
+  std::size_t count = 0;
+  for (std::uint64_t r = first_run(i); r < sources_[i].run_end; ++r) {
+    count += runs_[r].count;
+  }
+  return count;
+}
+
 void SourceModel::reserve(std::int64_t count) {
   constexpr std::int64_t most = 1 << 20;
   const auto room = static_cast<std::size_t>(count < most ? count : most);

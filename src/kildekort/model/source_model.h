@@ -76,6 +76,8 @@ public:
   EmissionCursor emissions(std::size_t i) const {
     return {runs_, first_run(i), sources_[i].run_end};
   }
+  // The substances the source's record gives, a null value's included.
+  std::size_t substances_of(std::size_t i) const;
   // The source's runs, in substance order.
   std::uint64_t first_run(std::size_t i) const {
     return i == 0 ? 0 : sources_[i - 1].run_end;

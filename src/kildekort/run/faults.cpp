@@ -8,8 +8,9 @@
 #include "kildekort/run/run_end.h"
 #include "kildekort/run/run_registry.h"
 #include "kildekort/run/standard_output.h"
+#include "kildekort/text/system_reason.h"
 #include "sys/console.h"
-#include "sys/error_text.h"
+#include "sys/process.h"
 
 namespace kildekort {
 namespace {
@@ -68,19 +69,14 @@ std::string end_of_file_reason(const ReadPlace &p) {
 
 // The system's own reason for a failed call, from the code that travels
 // with the message; empty when the message has none.
-std::string system_reason(std::initializer_list<diag::Insert> inserts) {
+std::string reason_of(std::initializer_list<diag::Insert> inserts) {
   for (const diag::Insert &insert : inserts) {
     const auto code = static_cast<int>(insert.value);
     if (insert.kind == diag::Insert::Kind::system_error) {
-      std::string text = sys::user_error_text(code);
-      return text.empty() ? "fejl " + std::to_string(code) : text;
+      return kildekort::system_reason(code);
     }
     if (insert.kind == diag::Insert::Kind::library_error) {
-      char text[256];
-      const std::size_t length =
-          sys::library_error_text(code, text, sizeof text);
-      return length > 0 ? std::string(text, length)
-                        : "fejl " + std::to_string(code);
+      return library_reason(code);
     }
   }
   return {};
@@ -120,7 +116,7 @@ std::string system_reason(std::initializer_list<diag::Insert> inserts) {
     run_fault("datafilen er en mappe: " + file_name());
   case diag::MessageId::io_error: {
     FaultText text = "datafilen kan ikke l\xC3\xA6ses: " + file_name();
-    if (const std::string reason = system_reason(inserts); !reason.empty()) {
+    if (const std::string reason = reason_of(inserts); !reason.empty()) {
       text += ": " + reason;
     }
     run_fault(text);
@@ -132,12 +128,33 @@ std::string system_reason(std::initializer_list<diag::Insert> inserts) {
             std::to_string(static_cast<int>(id)) + ")");
 }
 
-// Out of memory: one line, written without allocating, and status 1.
+// Removes the temporary of an output being written; safe in a signal
+// handler.
+void remove_temporary() {
+  if (RunRegistry *registry = installed_run_registry()) {
+    registry->temporary.remove();
+  }
+}
+
+void write_error_text(std::string_view text) {
+  sys::write_stream(sys::StdStream::error, text.data(), text.size());
+}
+
+// Out of memory: the temporary removed, one line written without
+// allocating, and status 1.
 void out_of_memory() {
   std::set_new_handler(nullptr);
-  static constexpr std::string_view text =
-      "kildekort: der er ikke hukommelse nok til datafilen\n";
-  sys::write_stream(sys::StdStream::error, text.data(), text.size());
+  remove_temporary();
+  const RunRegistry *registry = installed_run_registry();
+  if (registry == nullptr || registry->writing.empty()) {
+    write_error_text("kildekort: der er ikke hukommelse nok til datafilen\n");
+  } else {
+    // The output's name came from outside.
+    const sys::OutsideSpan name[] = {{0, registry->writing.size()}};
+    write_error_text("kildekort: der er ikke hukommelse nok til at skrive ");
+    sys::write_marked_stream(sys::StdStream::error, {registry->writing, name});
+    write_error_text("\n");
+  }
   end_run(status_data_fault);
 }
 
@@ -180,5 +197,7 @@ void run_fault(const FaultText &text) {
 void install_fault_handler() { diag::install_diagnostic_handler(report); }
 
 void install_out_of_memory_handler() { std::set_new_handler(out_of_memory); }
+
+void install_stop_handler() { sys::install_stop_handler(remove_temporary); }
 
 } // namespace kildekort

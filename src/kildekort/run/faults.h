@@ -32,8 +32,16 @@ void write_error(const FaultText &text);
 // Any other fault that ends the run with status 1: "kildekort: text".
 [[noreturn]] void run_fault(const FaultText &text);
 
-// Makes running out of memory a fault of kildekort: one line, status 1.
+// Makes running out of memory a fault of kildekort: one line that says what
+// was being done, status 1; the temporary of an output being written is
+// removed first.
+//   kildekort: der er ikke hukommelse nok til datafilen
+//   kildekort: der er ikke hukommelse nok til at skrive kort.svg
 void install_out_of_memory_handler();
+
+// Makes a request to stop the process (sys::install_stop_handler) remove the
+// temporary of an output being written before the process ends.
+void install_stop_handler();
 
 // Makes the record input's diagnostics (a missing file, the end of the file,
 // a read that fails) faults of kildekort, worded by the reader's place; a

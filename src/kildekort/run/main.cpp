@@ -45,30 +45,51 @@ void start_process() {
   sys::set_floating_point_environment();
   install_fault_handler();
   install_out_of_memory_handler();
+  install_stop_handler();
   sys::name_files_in_utf8();
 }
 
-// The outputs the options name, the files beside the CSV included.
-std::vector<NamedOutput> named_outputs(const Options &o) {
-  std::vector<NamedOutput> outputs;
+// What an output holds.
+enum class Content { map, geojson, csv, csv_types, csv_system };
+
+// An output the options ask for: as the same-file rule names it, as the run
+// says it is written, and what it holds.
+struct Output {
+  NamedOutput named;
+  std::string_view written; // "Kortet er skrevet i ..."
+  Content content;
+};
+
+// The outputs the options ask for, in the order they are written: the map,
+// the GeoJSON, the CSV and the files beside it.
+std::vector<Output> outputs_of(const Options &o) {
+  std::vector<Output> outputs;
   outputs.push_back(
-      {o.svg_given ? "--svg" : "kortet", o.svg_file, o.svg_given});
+      {{o.svg_given ? "--svg" : "kortet", o.svg_file, o.svg_given},
+       "Kortet",
+       Content::map});
   if (o.geojson_file) {
-    outputs.push_back({"--geojson", *o.geojson_file, true});
+    outputs.push_back(
+        {{"--geojson", *o.geojson_file, true}, "GeoJSON", Content::geojson});
   }
   if (o.csv_file) {
-    outputs.push_back({"--csv", *o.csv_file, true});
+    outputs.push_back({{"--csv", *o.csv_file, true}, "CSV", Content::csv});
     const FilesBesideCsv beside = files_beside_csv(*o.csv_file);
     if (!beside.types.empty()) {
-      outputs.push_back({"kolonnetyperne", beside.types, false});
-      outputs.push_back({"koordinatsystemet", beside.system, false});
+      outputs.push_back({{"kolonnetyperne", beside.types, false},
+                         "Kolonnetyperne",
+                         Content::csv_types});
+      outputs.push_back({{"koordinatsystemet", beside.system, false},
+                         "Koordinatsystemet",
+                         Content::csv_system});
     }
   }
   return outputs;
 }
 
 // The options of a command line that can run; the help, the version and
-// every fault of the command line end the run here.
+// every fault of the command line end the run here, and so does an output
+// that refuses writing, before a byte is written.
 Options options_of(const std::vector<std::string> &args) {
   const ParsedCommandLine parsed = parse_command_line(args);
   const Options &o = parsed.options;
@@ -83,10 +104,17 @@ Options options_of(const std::vector<std::string> &args) {
   if (!parsed.fault.empty()) {
     command_line_fault(utf8_of(parsed.fault));
   }
-  if (const std::string conflict =
-          output_name_conflict(named_outputs(o), o.data_file);
+  std::vector<NamedOutput> outputs;
+  for (const Output &output : outputs_of(o)) {
+    outputs.push_back(output.named);
+  }
+  if (const std::string conflict = output_name_conflict(outputs, o.data_file);
       !conflict.empty()) {
     output_name_fault(conflict);
+  }
+  if (const std::string name = read_only_output(outputs); !name.empty()) {
+    run_fault("kan ikke skrive " + FaultText::from_file(utf8_of(name)) +
+              ": filen er skrivebeskyttet");
   }
   return o;
 }
@@ -95,9 +123,10 @@ Options options_of(const std::vector<std::string> &args) {
 SourceModel read_data_file(const Options &o, RunRegistry &registry,
                            LayoutWarnings &warnings) {
   SourceReader reader{end_with_data_fault};
-  registry.reading = &reader.place();
-  SourceModel model = reader.read(o.data_file, warnings);
-  registry.reading = nullptr;
+  SourceModel model = [&] {
+    const PlaceInRegistry registered{registry, reader.place()};
+    return reader.read(o.data_file, warnings);
+  }();
   const std::size_t m = model.substance_count();
   if (o.substance_given && o.substance > std::max<std::size_t>(m, 1)) {
     command_line_fault("stof " + std::to_string(o.substance) +
@@ -121,58 +150,74 @@ void write_table(const RunRegistry &registry, const Extent &extent,
 }
 
 // Writes one output file and says where it went.
-void write_output_file(const std::string &name, std::string_view what,
+void write_output_file(RunRegistry &registry, const Output &output,
                        const std::function<void(TextSink &)> &write) {
-  const FileOutcome outcome = write_text_file(name, write);
+  const std::string &name = output.named.name;
+  registry.writing = utf8_of(name);
+  const FileOutcome outcome = write_text_file(name, write, registry.temporary);
+  registry.writing.clear();
   if (!outcome.ok) {
     run_fault("kan ikke skrive " + FaultText::from_file(utf8_of(name)) + ": " +
               outcome.error_text);
   }
-  write_marked_output(std::string{what} + " er skrevet i " +
+  write_marked_output(std::string{output.written} + " er skrevet i " +
                       FaultText::from_file(utf8_of(name)) + "\n");
 }
 
-// The CSV and, beside it, its column types and coordinate system.
-void write_csv_files(const std::string &name, const SourceModel &model,
-                     const CoordinateSystem &system) {
-  write_output_file(name, "CSV",
-                    [&](TextSink &sink) { write_csv(sink, model); });
-  const FilesBesideCsv beside = files_beside_csv(name);
-  if (!beside.types.empty()) {
-    write_output_file(beside.types, "Kolonnetyperne",
-                      [&](TextSink &sink) { write_csv_types(sink, model); });
-    write_output_file(beside.system, "Koordinatsystemet",
-                      [&](TextSink &sink) { sink.out() += wkt1_text(system); });
+// Ends the run before a CSV whose table would be mostly empty cells.
+void refuse_a_csv_of_empty_cells(const std::string &name,
+                                 const SourceModel &model) {
+  if (const CsvCells cells = csv_cells(model); !cells.fits()) {
+    run_fault("CSV-filen " + FaultText::from_file(utf8_of(name)) +
+              " skrives ikke: den ville f\xC3\xA5 " +
+              std::to_string(cells.empty) +
+              " tomme felter, flere end ti gange filens " +
+              std::to_string(cells.values) +
+              " v\xC3\xA6rdier (en post B har langt flere v\xC3\xA6rdier end "
+              "de andre); GeoJSON-filen har kun kildernes egne v\xC3\xA6rdier");
   }
 }
 
 // The map, and the GIS files the options ask for.
-void write_files(const Options &o, const SourceModel &model,
-                 const Extent &extent,
+void write_files(RunRegistry &registry, const Options &o,
+                 const SourceModel &model, const Extent &extent,
                  const std::vector<SubstanceCentre> &centres) {
   // The command line takes only the codes the catalogue knows.
   const CoordinateSystem system = *find_coordinate_system(o.epsg);
   const std::string shown_name = utf8_of(last_name_part(o.data_file));
-  write_output_file(o.svg_file, "Kortet", [&](TextSink &sink) {
-    write_svg_map(sink, model, extent, centres, o.substance, shown_name,
-                  coordinate_system_name_and_code(system));
-  });
-  if (o.geojson_file) {
-    write_output_file(*o.geojson_file, "GeoJSON", [&](TextSink &sink) {
-      write_geojson(sink, model, centres, name_stem(shown_name), system);
+  for (const Output &output : outputs_of(o)) {
+    if (output.content == Content::csv) {
+      refuse_a_csv_of_empty_cells(output.named.name, model);
+    }
+    write_output_file(registry, output, [&](TextSink &sink) {
+      switch (output.content) {
+      case Content::map:
+        write_svg_map(sink, model, extent, centres, o.substance, shown_name,
+                      coordinate_system_name_and_code(system));
+        break;
+      case Content::geojson:
+        write_geojson(sink, model, centres, name_stem(shown_name), system);
+        break;
+      case Content::csv:
+        write_csv(sink, model);
+        break;
+      case Content::csv_types:
+        write_csv_types(sink, model);
+        break;
+      case Content::csv_system:
+        sink.out() += wkt1_text(system);
+        break;
+      }
     });
-  }
-  if (o.csv_file) {
-    write_csv_files(*o.csv_file, model, system);
   }
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
-  start_process();
   RunRegistry registry;
   install_run_registry(&registry);
+  start_process();
   const Options o = options_of(sys::program_arguments(argc, argv));
   registry.data_file = utf8_of(o.data_file);
   LayoutWarnings warnings;
@@ -180,6 +225,6 @@ int main(int argc, char **argv) {
   const Extent extent = source_extent(model);
   const std::vector<SubstanceCentre> centres = substance_centres(model);
   write_table(registry, extent, centres, warnings);
-  write_files(o, model, extent, centres);
+  write_files(registry, o, model, extent, centres);
   end_run(status_done);
 }

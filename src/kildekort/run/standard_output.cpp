@@ -4,6 +4,7 @@
 #include <string>
 
 #include "kildekort/run/exit_status.h"
+#include "kildekort/text/system_reason.h"
 #include "sys/console.h"
 #include "sys/error_text.h"
 #include "sys/process.h"
@@ -19,9 +20,7 @@ namespace {
   if (!sys::reader_gone(error)) {
     std::string text = "kildekort: standardoutput kan ikke skrives";
     if (error) {
-      const std::string reason = sys::user_error_text(error.code);
-      text += ": " +
-              (reason.empty() ? "fejl " + std::to_string(error.code) : reason);
+      text += ": " + system_reason(error.code);
     }
     text += "\n";
     sys::write_stream(sys::StdStream::error, text.data(), text.size());

@@ -1,7 +1,9 @@
-// Numbers as kildekort's texts show them, every form through one checked
-// conversion (std::to_chars into a buffer that holds any float or double in
-// any of its forms): no byte that the formatter did not set reaches a text,
-// and a failure is a fault of the program.
+// Numbers as kildekort's texts show them: the shortest and the fixed forms
+// through one checked conversion (std::to_chars into a buffer that holds any
+// float or double in any of its forms), so that no byte the formatter did
+// not set reaches a text and a failure is a fault of the program; and a
+// coordinate F-edited by the runtime's own editing, as the centroid program
+// writes it.
 #pragma once
 
 #include <charconv>

@@ -178,11 +178,84 @@ OpenResult create_new_file(const char *name) {
   return {{fd}, {}};
 }
 
+bool names_an_existing_file(SysError error) { return error.code == EEXIST; }
+
+bool held_by_another_program(SysError) { return false; }
+
+FileMode query_file_mode(const char *name) {
+  NativeName native{name};
+  struct stat info {};
+  if (PV_SYSCALL(stat)(native.text, &info) != 0) {
+    return {};
+  }
+  return {true, static_cast<std::uint32_t>(info.st_mode & 07777),
+          static_cast<std::uint64_t>(info.st_uid),
+          static_cast<std::uint64_t>(info.st_gid)};
+}
+
+SysError give_file_mode(FileHandle handle, const FileMode &mode) {
+  if (!mode.known) {
+    return {};
+  }
+  const int fd = descriptor_of(handle);
+  struct stat info {};
+  if (PV_SYSCALL(fstat)(fd, &info) != 0) {
+    return {errno};
+  }
+  // Subtle: the owner and the group first, as a change of either may clear
+  // the set-user and set-group bits; one the process may not give is left
+  // as it is.
+  const auto owner = static_cast<uid_t>(mode.owner);
+  const auto group = static_cast<gid_t>(mode.group);
+  if ((info.st_uid != owner || info.st_gid != group) &&
+      PV_SYSCALL(fchown)(fd, owner, group) != 0 &&
+      PV_SYSCALL(fchown)(fd, static_cast<uid_t>(-1), group) != 0 &&
+      errno != EPERM) {
+    return {errno};
+  }
+  if (PV_SYSCALL(fchmod)(fd, static_cast<mode_t>(mode.permissions)) != 0) {
+    return {errno};
+  }
+  return {};
+}
+
+SysError sync_file(FileHandle handle) {
+  int result;
+  do {
+    result = PV_SYSCALL(fsync)(descriptor_of(handle));
+  } while (result != 0 && errno == EINTR);
+  return {result == 0 ? 0 : errno};
+}
+
+// The folder of a name: what stands before its last separator ("/" for a
+// name in the root, "." for a name without one).
+static std::string folder_of(const std::string &path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "."
+         : slash == 0               ? "/"
+                                    : path.substr(0, slash);
+}
+
 SysError replace_file(const char *from, const char *to) {
   NativeName native_from{from};
   NativeName native_to{to};
   return {PV_SYSCALL(rename)(native_from.text, native_to.text) == 0 ? 0
                                                                     : errno};
+}
+
+SysError sync_folder_of(const char *name) {
+  NativeName native{name};
+  int fd;
+  do {
+    fd = PV_SYSCALL(open)(folder_of(native.text).c_str(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    return {errno};
+  }
+  const SysError synced = sync_file({fd});
+  const SysError closed = close_file({fd});
+  return synced ? synced : closed;
 }
 
 SysError remove_file(const char *name) {
@@ -226,13 +299,10 @@ FileIdentity identify_file(const char *name) {
     identity.index = static_cast<std::uint64_t>(info.st_ino);
     return identity;
   }
-  // The folder of the name it leads to: what stands before the last
-  // separator ("/" for a name in the root, "." for a name without one).
+  // The folder of the name it leads to.
   const std::string path = final_name(name);
   const std::size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "."
-                             : slash == 0               ? "/"
-                                                        : path.substr(0, slash);
+  const std::string folder = folder_of(path);
   identity.last_part =
       slash == std::string::npos ? path : path.substr(slash + 1);
   if (identity.last_part.empty() ||

@@ -15,6 +15,73 @@ void set_signal_dispositions() {
   std::signal(SIGXFSZ, SIG_IGN);
 }
 
+namespace {
+
+// The stop handler; the process holds one.
+// Subtle: set once, before a signal can call it.
+StopHandler stop_handler = nullptr;
+
+constexpr int stop_signals[] = {SIGINT, SIGHUP, SIGTERM, SIGABRT};
+
+sigset_t stop_set() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const int signal : stop_signals) {
+    sigaddset(&set, signal);
+  }
+  return set;
+}
+
+// Runs the handler, then ends the process by the signal itself.
+extern "C" void on_stop(int signal) {
+  if (stop_handler != nullptr) {
+    stop_handler();
+  }
+  struct sigaction initial {};
+  initial.sa_handler = SIG_DFL;
+  sigemptyset(&initial.sa_mask);
+  sigaction(signal, &initial, nullptr);
+  sigset_t raised;
+  sigemptyset(&raised);
+  sigaddset(&raised, signal);
+  raise(signal);
+  sigprocmask(SIG_UNBLOCK, &raised, nullptr);
+}
+
+} // namespace
+
+void install_stop_handler(StopHandler handler) {
+  stop_handler = handler;
+  struct sigaction action {};
+  action.sa_handler = on_stop;
+  // A second request waits while the first is handled.
+  action.sa_mask = stop_set();
+  for (const int signal : stop_signals) {
+    struct sigaction before {};
+    // Subtle: a signal the process was started with ignored (a hang-up of a
+    // run in the background, say) stays ignored.
+    if (sigaction(signal, nullptr, &before) == 0 &&
+        before.sa_handler == SIG_IGN && signal != SIGABRT) {
+      continue;
+    }
+    sigaction(signal, &action, nullptr);
+  }
+}
+
+StopsHeld::StopsHeld() {
+  const sigset_t set = stop_set();
+  sigprocmask(SIG_BLOCK, &set, nullptr);
+}
+
+StopsHeld::~StopsHeld() {
+  const sigset_t set = stop_set();
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+}
+
+std::uint64_t process_id() {
+  return static_cast<std::uint64_t>(PV_SYSCALL(getpid)());
+}
+
 void set_floating_point_environment() {
   std::fesetround(FE_TONEAREST);
   // Exceptions are masked by default here and nothing unmasks them.

@@ -22,6 +22,10 @@ int fstat(int fd, struct ::stat *info);
 int isatty(int fd);
 int ftruncate(int fd, off_t size);
 int fcntl(int fd, int command, int argument);
+int fsync(int fd);
+int fchmod(int fd, mode_t mode);
+int fchown(int fd, uid_t owner, gid_t group);
+pid_t getpid();
 [[noreturn]] void _exit(int status);
 
 } // namespace pv_seam

@@ -185,23 +185,44 @@ OpenResult create_new_file(const char *name) {
   HANDLE handle =
       file_names_in_utf8
           ? PV_SYSCALL(CreateFileW)(wide_of_utf8(name).c_str(), GENERIC_WRITE,
-                                    share_read_write, nullptr, CREATE_NEW,
+                                    share_all, nullptr, CREATE_NEW,
                                     FILE_ATTRIBUTE_NORMAL, nullptr)
-          : PV_SYSCALL(CreateFileA)(name, GENERIC_WRITE, share_read_write,
-                                    nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                                    nullptr);
+          : PV_SYSCALL(CreateFileA)(name, GENERIC_WRITE, share_all, nullptr,
+                                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     return {{}, last_error()};
   }
   return {file_handle_of(handle), {}};
 }
 
+bool names_an_existing_file(SysError error) {
+  return error.code == ERROR_FILE_EXISTS || error.code == ERROR_ALREADY_EXISTS;
+}
+
+bool held_by_another_program(SysError error) {
+  return error.code == ERROR_SHARING_VIOLATION ||
+         error.code == ERROR_LOCK_VIOLATION;
+}
+
+FileMode query_file_mode(const char *) { return {}; }
+
+SysError give_file_mode(FileHandle, const FileMode &) { return {}; }
+
+SysError sync_file(FileHandle handle) {
+  return PV_SYSCALL(FlushFileBuffers)(native_handle(handle)) ? SysError{}
+                                                             : last_error();
+}
+
+// Subtle: the move is written through, so that the folder's new entry is on
+// the disk when it returns.
 SysError replace_file(const char *from, const char *to) {
-  const BOOL moved = PV_SYSCALL(MoveFileExW)(wide_of_file_name(from).c_str(),
-                                             wide_of_file_name(to).c_str(),
-                                             MOVEFILE_REPLACE_EXISTING);
+  const BOOL moved = PV_SYSCALL(MoveFileExW)(
+      wide_of_file_name(from).c_str(), wide_of_file_name(to).c_str(),
+      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
   return moved ? SysError{} : last_error();
 }
+
+SysError sync_folder_of(const char *) { return {}; }
 
 SysError remove_file(const char *name) {
   return PV_SYSCALL(DeleteFileW)(wide_of_file_name(name).c_str())

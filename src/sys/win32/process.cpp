@@ -2,6 +2,7 @@
 #include "sys/process.h"
 
 #include <cfenv>
+#include <csignal>
 
 #include "sys/console.h"
 #include "syscall.h"
@@ -12,6 +13,46 @@ void set_signal_dispositions() {
   // Nothing to set: a failing write is reported to the caller, never
   // raised as a signal.
 }
+
+namespace {
+
+// The stop handler, and what holds a request to stop while a StopsHeld
+// lives. Subtle: set once, before a request can reach them.
+StopHandler stop_handler = nullptr;
+CRITICAL_SECTION stops_held;
+
+// The console's handler, on a thread of its own: the stop handler runs while
+// no StopsHeld lives; FALSE lets the system's own handler end the process as
+// the request ends it.
+BOOL WINAPI on_console_request(DWORD) {
+  EnterCriticalSection(&stops_held);
+  if (stop_handler != nullptr) {
+    stop_handler();
+  }
+  LeaveCriticalSection(&stops_held);
+  return FALSE;
+}
+
+extern "C" void on_abort(int) {
+  if (stop_handler != nullptr) {
+    stop_handler();
+  }
+}
+
+} // namespace
+
+void install_stop_handler(StopHandler handler) {
+  InitializeCriticalSection(&stops_held);
+  stop_handler = handler;
+  (void)PV_SYSCALL(SetConsoleCtrlHandler)(on_console_request, TRUE);
+  std::signal(SIGABRT, on_abort);
+}
+
+StopsHeld::StopsHeld() { EnterCriticalSection(&stops_held); }
+
+StopsHeld::~StopsHeld() { LeaveCriticalSection(&stops_held); }
+
+std::uint64_t process_id() { return PV_SYSCALL(GetCurrentProcessId)(); }
 
 // Subtle: the 32-bit program still converts a 64-bit integer to double on
 // the x87 unit (an exact load, then one rounding to double); the rounding

@@ -62,6 +62,7 @@ int MultiByteToWideChar(UINT code_page, DWORD flags, LPCCH bytes, int count,
 DWORD GetFullPathNameW(LPCWSTR name, DWORD size, LPWSTR full,
                        LPWSTR *last_part);
 BOOL MoveFileExW(LPCWSTR from, LPCWSTR to, DWORD flags);
+BOOL FlushFileBuffers(HANDLE handle);
 BOOL DeleteFileW(LPCWSTR name);
 int CompareStringOrdinal(LPCWCH first, int first_count, LPCWCH second,
                          int second_count, BOOL ignore_case);
@@ -72,6 +73,8 @@ DWORD GetConsoleProcessList(LPDWORD processes, DWORD count);
 
 // The process.
 EXECUTION_STATE SetThreadExecutionState(EXECUTION_STATE state);
+BOOL SetConsoleCtrlHandler(PHANDLER_ROUTINE handler, BOOL add);
+DWORD GetCurrentProcessId();
 [[noreturn]] void ExitProcess(UINT status);
 
 } // namespace pv_seam
