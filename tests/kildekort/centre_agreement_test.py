@@ -3,7 +3,9 @@
 
 Both programs read the same files: files written by the bench generator
 (several seeds and sizes, CR LF and LF line ends) and a few written here by
-hand (blank records, repeat counts, nulls after substance 1, long records).
+hand (blank records, repeat counts, nulls after substance 1, long records,
+text after y that the centroid program discards unread: an unclosed quote,
+a slash, commas, a bare count, a count beyond what an integer holds).
 For each file the centroid program is given the file name at its prompt and
 writes its result file; kildekort writes its table. Substance 1's x and y in
 the table must be the result file's x and y, byte for byte.
@@ -30,6 +32,13 @@ HAND_FILES = {
     "long-record-b": "2\n" + HEADER + "1 A 10 20\n1.0" + " " * 9000 + "2.0\nC\n"
     "2 B 30 40\n" + "3.0 " * 3000 + "\nC\n",
     "negative-and-zero": "3\n" + HEADER + "1 A 0 0\n0\nC\n2 B 10 10\n-1\nC\n3 C 20 30\n4\nC\n",
+    "text-after-y": "6\n" + HEADER
+    + "1 A 575000 6223000 120 'gammel skorsten\n1\nc\n"
+    "2 B 575100 6223100 / 'x\n2\nc\n"
+    "3 C 575200 6223200,, ,7,\n3\nc\n"
+    "4 D 575300 6223300 3*\n4\nc\n"
+    "5 E 575400 6223400 99999999999*1 \"\n5\nc\n"
+    "6 F 575500 6223500 0* *a (b\n6\nc\n",
 }
 
 

@@ -1,6 +1,7 @@
 // The sources of a point-source file in flat storage.
 #include "kildekort/model/source_model.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace kildekort {
@@ -22,7 +23,7 @@ void SourceModel::add_source(std::int32_t nr, std::string_view name, float x,
                              float y, double file_x, double file_y) {
   names_.append(name);
   const std::uint64_t run_end = sources_.empty() ? 0 : sources_.back().run_end;
-  sources_.push_back({nr, x, y, static_cast<std::uint32_t>(names_.size()),
+  sources_.push_back({nr, x, y, static_cast<std::uint64_t>(names_.size()),
                       run_end, file_x, file_y});
   last_count_ = 0;
 }
@@ -55,8 +56,10 @@ void SourceModel::add_emissions(std::optional<float> value, std::size_t count) {
 }
 
 std::string_view SourceModel::name(std::size_t i) const {
-  const std::size_t begin = i == 0 ? 0 : sources_[i - 1].name_end;
-  return std::string_view{names_}.substr(begin, sources_[i].name_end - begin);
+  const std::uint64_t begin = i == 0 ? 0 : sources_[i - 1].name_end;
+  return std::string_view{names_}.substr(
+      static_cast<std::size_t>(begin),
+      static_cast<std::size_t>(sources_[i].name_end - begin));
 }
 
 std::optional<float> SourceModel::emission(std::size_t i, std::size_t k) const {
@@ -82,10 +85,12 @@ std::size_t SourceModel::substances_of(std::size_t i) const {
   return count;
 }
 
-void SourceModel::reserve(std::int64_t count) {
-  constexpr std::int64_t most = 1 << 20;
-  const auto room = static_cast<std::size_t>(count < most ? count : most);
-  sources_.reserve(room);
+void SourceModel::reserve(std::int64_t count, std::int64_t file_bytes) {
+  constexpr std::int64_t least_source_bytes = 8;
+  const std::int64_t room = std::min(count, file_bytes / least_source_bytes);
+  if (room > 0) {
+    sources_.reserve(static_cast<std::size_t>(room));
+  }
 }
 
 void SourceModel::shrink() {

@@ -21,7 +21,7 @@ struct Source {
   std::int32_t nr{0};
   float x{0.0F}; // in single precision, as the centres are summed
   float y{0.0F};
-  std::uint32_t name_end{0}; // end of its name in SourceModel::names
+  std::uint64_t name_end{0}; // end of its name in SourceModel::names
   std::uint64_t run_end{0};  // end of its runs in SourceModel::runs
   double file_x{0.0};        // the double nearest the value the file writes
   double file_y{0.0};
@@ -86,9 +86,11 @@ public:
   // m: the most substances any source's record gives.
   std::size_t substance_count() const { return substance_count_; }
 
-  // Room for count sources (the count a file announces, which may be more
-  // than it holds: at most a million are set aside).
-  void reserve(std::int64_t count);
+  // Room for count sources, the fewest of the count a file announces and of
+  // what its bytes can hold (file_bytes / 8: a source's three records take
+  // eight bytes at least), so that a count the file does not hold costs no
+  // memory.
+  void reserve(std::int64_t count, std::int64_t file_bytes);
   // Gives back capacity beyond what is used. Subtle: the runs, kept in
   // blocks, have none to give back, and a deque's shrink would copy them
   // all at once.

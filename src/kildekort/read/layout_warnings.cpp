@@ -9,6 +9,9 @@ namespace kildekort {
 namespace {
 
 std::string place_text(std::uint64_t line, std::uint64_t source) {
+  if (source == 0) {
+    return "linje " + std::to_string(line) + ": ";
+  }
   return "linje " + std::to_string(line) + " (kilde " + std::to_string(source) +
          "): ";
 }
@@ -47,6 +50,14 @@ void LayoutWarnings::negative_emission(std::uint64_t line, std::uint64_t source,
                             : " negative v\xC3\xA6rdier mere)");
   }
   negatives_.push_back({line, std::move(text)});
+}
+
+void LayoutWarnings::note(std::uint64_t line, std::uint64_t source,
+                          std::string text) {
+  ++note_count_;
+  if (notes_.size() < shown) {
+    notes_.push_back({line, place_text(line, source) + text});
+  }
 }
 
 void LayoutWarnings::add_count_warnings(CountedRecord kind,
@@ -102,6 +113,8 @@ std::string LayoutWarnings::text() const {
   add_count_warnings(CountedRecord::b, lines, unshown);
   lines.insert(lines.end(), negatives_.begin(), negatives_.end());
   unshown += negative_records_ - negatives_.size();
+  lines.insert(lines.end(), notes_.begin(), notes_.end());
+  unshown += note_count_ - notes_.size();
   std::stable_sort(
       lines.begin(), lines.end(),
       [](const Line &a, const Line &b) { return a.line < b.line; });

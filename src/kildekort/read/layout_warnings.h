@@ -25,6 +25,10 @@ public:
   // negatives counts the negative values the record gave in all.
   void negative_emission(std::uint64_t line, std::uint64_t source,
                          std::size_t k, float q, std::size_t negatives);
+  // Anything else a modeller should see of the record on line (of the
+  // source, or of none when it is 0): "linje 1: text", "linje 7 (kilde 1):
+  // text".
+  void note(std::uint64_t line, std::uint64_t source, std::string text);
 
   // The warnings, one line each (UTF-8, ended by LF), in the order of their
   // lines, at most ten, then one line with the number of the rest; empty
@@ -59,6 +63,8 @@ private:
   std::uint64_t sources_[2]{};
   std::vector<Line> negatives_; // the first shown ones
   std::uint64_t negative_records_{0};
+  std::vector<Line> notes_; // the first shown ones
+  std::uint64_t note_count_{0};
 };
 
 } // namespace kildekort

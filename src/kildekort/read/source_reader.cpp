@@ -14,12 +14,15 @@
 #include <bit>
 #include <optional>
 
+#include "kildekort/read/record_rest.h"
 #include "kildekort/read/value_faults.h"
+#include "kildekort/text/utf8_text.h"
 #include "rio/list/value_conversion.h"
 #include "rio/list/value_scanner.h"
 #include "rio/unit/records.h"
 #include "rio/unit/unit.h"
 #include "rio/unit/unit_table.h"
+#include "sys/file.h"
 #include "sys/internal_check.h"
 
 namespace kildekort {
@@ -77,7 +80,7 @@ SourceModel SourceReader::read(const std::string &name,
   rio::connect_unit(data_unit, name, "old", statement_line);
   const std::int64_t count = read_count();
   place_.count = count;
-  model_.reserve(count);
+  model_.reserve(count, file_bytes());
   place_.stage = Stage::header;
   skip_records(5);
   for (std::int64_t k = 1; k <= count; ++k) {
@@ -93,6 +96,14 @@ SourceModel SourceReader::read(const std::string &name,
   rio::disconnect_unit(data_unit, statement_line);
   model_.shrink();
   return std::move(model_);
+}
+
+// The size of the data file, open since its first record was read; 0 when
+// the system cannot tell (a pipe).
+std::int64_t SourceReader::file_bytes() const {
+  const sys::SizeResult size =
+      sys::file_size(rio::unit_record(data_unit).handle);
+  return size.error ? 0 : size.size;
 }
 
 void SourceReader::fail(const DataFault &fault) {
@@ -173,6 +184,10 @@ std::int64_t SourceReader::read_count() {
     fail({"antallet af kilder mangler", v.column + 1});
   }
   const std::int32_t n = integer_of(v, {});
+  if (n < 0) {
+    warnings_->note(place_.line, 0,
+                    "antallet er negativt: ingen kilder l\xC3\xA6st");
+  }
   end();
   return n < 0 ? 0 : n;
 }
@@ -202,7 +217,7 @@ void SourceReader::read_record_a() {
     if (item == Item::nr) {
       nr = integer_of(v, what);
     } else if (item == Item::name) {
-      name = std::string{v.text};
+      name = whole_characters(v);
     } else {
       const int axis = index - static_cast<int>(Item::x);
       single[axis] = real_of(v, what);
@@ -211,7 +226,9 @@ void SourceReader::read_record_a() {
       in_file[axis] = rio::exact_real_value(v).value_or(single[axis]);
     }
   }
-  values += count_rest_of_record();
+  // Subtle: the values after y are counted for the warnings, never read:
+  // the centroid program discards them.
+  values += count_rest_of_record(read_);
   end();
   model_.add_source(nr, name, single[0], single[1], in_file[0], in_file[1]);
   warnings_->count_values(CountedRecord::a, line, place_.source, values);
@@ -246,25 +263,6 @@ void SourceReader::check_record_a_value(const rio::ScannedValue &v, int item,
   }
 }
 
-// The values after the ones read, to the end of the record or a slash:
-// any value, quoted or not, as a character item takes it; r*v and r*
-// count r, a null value one.
-std::uint64_t SourceReader::count_rest_of_record() {
-  std::uint64_t values = 0;
-  for (;;) {
-    const rio::ScannedValue v =
-        take(rio::ItemKind::character, rio::Taking::as_they_stand);
-    if (v.kind == rio::ValueKind::end_of_record ||
-        v.kind == rio::ValueKind::slash) {
-      return values;
-    }
-    if (v.past_record_end) {
-      fail({"et citationstegn lukkes ikke p\xC3\xA5 sin linje", v.column + 1});
-    }
-    values += static_cast<std::uint64_t>(v.repeat);
-  }
-}
-
 // The emissions, substance 1 first, up to the end of the record or a
 // slash, each value with its repeat count as it stands; a null value
 // gives none for its substance.
@@ -272,6 +270,7 @@ void SourceReader::read_record_b() {
   begin();
   std::size_t substance = 0; // the substances given so far
   std::uint64_t line = 0;
+  bool repeated = false; // a repeat count has given values
   Negatives negatives;
   for (;;) {
     const rio::ScannedValue v =
@@ -288,7 +287,8 @@ void SourceReader::read_record_b() {
     if (v.kind == rio::ValueKind::undelimited) {
       value = real_of(v, {});
     }
-    check_repeat_limit(v, substance);
+    repeated = repeated || v.repeat > 1;
+    check_repeat_limit(v, substance, repeated);
     const auto repeat = static_cast<std::size_t>(v.repeat);
     if (value && *value < 0.0F) {
       negatives.add(substance + 1, *value, repeat);
@@ -320,20 +320,37 @@ void SourceReader::check_record_b_start(const rio::ScannedValue &v,
   }
 }
 
-// A fault when the repeat count of v would bring record B to more values
-// than it may hold (substance: the values given before v).
+// A fault when a repeat count has given record B values (repeated) and v
+// brings it to more than it may hold, whichever came first
+// (substance: the values given before v).
 void SourceReader::check_repeat_limit(const rio::ScannedValue &v,
-                                      std::size_t substance) {
+                                      std::size_t substance, bool repeated) {
   const auto repeat = static_cast<std::size_t>(v.repeat);
   // Values written out cost a byte or more each; only a repeat count
   // can give more values than the record has bytes.
   const std::size_t most = std::max<std::size_t>(
       most_repeated_substances, static_cast<std::size_t>(v.column) + 1);
-  if (repeat > 1 && (substance >= most || repeat > most - substance)) {
+  if (repeated && (substance >= most || repeat > most - substance)) {
     fail({"gentagelsestallet giver post B flere end " + std::to_string(most) +
               " v\xC3\xA6rdier",
           v.column + 1});
   }
+}
+
+// The name's bytes as the reader keeps them: a name longer than a joined
+// value keeps is cut there, on a character's boundary (a UTF-8 sequence is
+// not split), and the cut is said once.
+std::string SourceReader::whole_characters(const rio::ScannedValue &v) {
+  std::string_view text = v.text;
+  if (v.joined == nullptr || v.joined->length() <= text.size()) {
+    return std::string{text};
+  }
+  text = text.substr(0, complete_utf8_length(text));
+  warnings_->note(place_.line, place_.source,
+                  "navnet er " + std::to_string(v.joined->length()) +
+                      " byte langt og er forkortet til de f\xC3\xB8rste " +
+                      std::to_string(text.size()));
+  return std::string{text};
 }
 
 } // namespace kildekort

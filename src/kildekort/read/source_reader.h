@@ -44,10 +44,12 @@ private:
   void read_record_a();
   void check_record_a_value(const rio::ScannedValue &v, int item,
                             const char *what);
-  std::uint64_t count_rest_of_record();
   void read_record_b();
   void check_record_b_start(const rio::ScannedValue &v, std::size_t substance);
-  void check_repeat_limit(const rio::ScannedValue &v, std::size_t substance);
+  void check_repeat_limit(const rio::ScannedValue &v, std::size_t substance,
+                          bool repeated);
+  std::string whole_characters(const rio::ScannedValue &v);
+  std::int64_t file_bytes() const;
 
   DataFaultHandler on_fault_;
   ReadPlace place_;

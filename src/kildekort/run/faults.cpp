@@ -83,17 +83,24 @@ std::string reason_of(std::initializer_list<diag::Insert> inserts) {
 }
 
 // A failure of the record input while a value was taken: the end of the
-// file within a delimited value, or a read that failed; placed by the cursor.
-[[noreturn]] void report_taking(diag::MessageId id, const ReadPlace &place) {
+// file within a delimited value, or a read that failed, in the system's
+// words; placed by the cursor.
+[[noreturn]] void report_taking(diag::MessageId id,
+                                std::initializer_list<diag::Insert> inserts,
+                                const ReadPlace &place) {
   if (id == diag::MessageId::end_of_file) {
     end_with_data_fault(
         {"et citationstegn lukkes ikke, f\xC3\xB8r filen slutter"}, place);
   }
   const rio::ValueScan &scan = *place.taking;
-  end_with_data_fault({"en v\xC3\xA6rdi kan ikke l\xC3\xA6ses (fejl nr. " +
-                           std::to_string(static_cast<int>(id)) + ")",
-                       scan.record_offset + scan.cursor + 1},
-                      place);
+  const std::string reason = reason_of(inserts);
+  end_with_data_fault(
+      {"en v\xC3\xA6rdi kan ikke l\xC3\xA6ses" +
+           (reason.empty()
+                ? " (fejl nr. " + std::to_string(static_cast<int>(id)) + ")"
+                : ": " + reason),
+       scan.record_offset + scan.cursor + 1},
+      place);
 }
 
 // The handler of the record input's diagnostics.
@@ -102,7 +109,7 @@ std::string reason_of(std::initializer_list<diag::Insert> inserts) {
                          const diag::Echo *) {
   const ReadPlace &place = place_read();
   if (place.taking != nullptr) {
-    report_taking(id, place);
+    report_taking(id, inserts, place);
   }
   switch (id) {
   case diag::MessageId::end_of_file:

@@ -45,6 +45,25 @@ void append_utf8(std::string &out, std::string_view bytes) {
   }
 }
 
+std::size_t complete_utf8_length(std::string_view bytes) {
+  const auto *first = reinterpret_cast<const unsigned char *>(bytes.data());
+  const auto *next = first;
+  const auto *end = next + bytes.size();
+  while (next < end) {
+    if (*next < 0x80) {
+      ++next;
+      continue;
+    }
+    const sys::ScreenCharacter got = sys::decode_screen_character(
+        next, static_cast<std::size_t>(end - next));
+    if (got.incomplete) {
+      break;
+    }
+    next += got.length;
+  }
+  return static_cast<std::size_t>(next - first);
+}
+
 std::string utf8_of(std::string_view bytes) {
   std::string out;
   append_utf8(out, bytes);

@@ -16,4 +16,10 @@ void append_utf8(std::string &out, std::string_view bytes);
 // The bytes decoded by the screen rule, in UTF-8.
 std::string utf8_of(std::string_view bytes);
 
+// The length of the bytes without a UTF-8 sequence that their end cuts
+// short (the screen rule would show each of its bytes alone); every other
+// byte counts.
+//   "a\xC3" -> 1; "a\xC3\xA6" -> 3; "a\xE6" -> 2
+std::size_t complete_utf8_length(std::string_view bytes);
+
 } // namespace kildekort
