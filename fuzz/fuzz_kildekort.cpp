@@ -116,6 +116,12 @@ void check_map(const SourceModel &model, const Extent &extent,
 void run_kildekort(std::string_view file, RunRegistry &registry) {
   const std::string name{pv_mock::source_name};
   registry.data_file = name;
+  // A north and a south zone of either datum, picked by the first byte.
+  constexpr unsigned systems[] = {25832, 32633, 32733, 25828, 32601, 32760};
+  const unsigned code =
+      systems[static_cast<unsigned char>(file.empty() ? 0 : file.front()) %
+              std::size(systems)];
+  const CoordinateSystem system = *find_coordinate_system(code);
   const std::size_t heap_before =
       __sanitizer_get_current_allocated_bytes == nullptr
           ? 0
@@ -124,7 +130,7 @@ void run_kildekort(std::string_view file, RunRegistry &registry) {
   SourceReader reader{end_with_data_fault};
   const SourceModel model = [&] {
     const PlaceInRegistry registered{registry, reader.place()};
-    return reader.read(name, warnings);
+    return reader.read(name, warnings, system);
   }();
   require_model_size(heap_before, file.size());
   const Extent extent = source_extent(model);
@@ -134,12 +140,6 @@ void run_kildekort(std::string_view file, RunRegistry &registry) {
       warnings.text();
   require(output_checks::utf8_fault(table), "table", table);
 
-  // A north and a south zone of either datum, picked by the first byte.
-  constexpr unsigned systems[] = {25832, 32633, 32733, 25828, 32601, 32760};
-  const unsigned code =
-      systems[static_cast<unsigned char>(file.empty() ? 0 : file.front()) %
-              std::size(systems)];
-  const CoordinateSystem system = *find_coordinate_system(code);
   check_map(model, extent, centres, 1, system);
   const std::size_t substances =
       std::max<std::size_t>(model.substance_count(), 1);

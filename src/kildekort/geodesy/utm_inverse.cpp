@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <complex>
+#include <limits>
 #include <numbers>
 
 namespace kildekort {
@@ -69,8 +70,17 @@ double geodetic_tangent(double tau_prime, double e) {
 
 } // namespace
 
+bool in_projection_domain(double easting, double northing, UtmZone zone) {
+  return std::fabs(easting - utm_false_easting) <= most_easting_offset &&
+         std::fabs(northing - false_northing(zone)) <= most_northing_offset;
+}
+
 GeographicPoint utm_to_geographic(double easting, double northing, UtmZone zone,
                                   const Ellipsoid &ellipsoid) {
+  if (!in_projection_domain(easting, northing, zone)) {
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    return {nan, nan};
+  }
   const double f = 1 / ellipsoid.inverse_flattening;
   const double n = f / (2 - f);
   const double e = std::sqrt(f * (2 - f));

@@ -27,6 +27,11 @@ struct GeographicPoint {
 //   300000, 7000000, 33S, WGS 84        -> 12.982494344806, -27.107979523627
 //   0, 8880000, 1N, WGS 84              -> 158.773012974331, 79.040830249269
 //   0, 0, 1N, WGS 84                    -> 178.511256115613, 0
+// Whether the grid point lies where the series holds (see above): within
+// most_easting_offset of the central meridian's easting and within
+// most_northing_offset of the equator's northing.
+bool in_projection_domain(double easting, double northing, UtmZone zone);
+
 GeographicPoint utm_to_geographic(double easting, double northing, UtmZone zone,
                                   const Ellipsoid &ellipsoid);
 

@@ -16,6 +16,11 @@ struct UtmZone {
 inline constexpr double utm_scale_factor = 0.9996;
 inline constexpr double utm_false_easting = 500000.0;
 
+// How far from the central meridian's easting, and from the equator's
+// northing, a grid point may lie for the inverse to hold (utm_inverse.h).
+inline constexpr double most_easting_offset = 15000000.0;
+inline constexpr double most_northing_offset = 20000000.0;
+
 // The zone's central meridian in degrees east (6 * number - 183).
 //   zone 1 -> -177, zone 30 -> -3, zone 32 -> 9, zone 60 -> 177
 constexpr int central_meridian(UtmZone zone) { return 6 * zone.number - 183; }

@@ -17,8 +17,12 @@ bool SubstanceCentre::defined() const {
 
 namespace {
 
-// Adds a source's emission q to the sums of its substance's centre.
-void add_source(SubstanceCentre &c, const Source &s, float q) {
+// Adds source i's emission q to the sums of its substance's centre.
+void add_source(SubstanceCentre &c, std::size_t i, const Source &s, float q) {
+  if (c.unfinite_source == 0 &&
+      !(std::isfinite(s.x) && std::isfinite(s.y) && std::isfinite(q))) {
+    c.unfinite_source = i + 1;
+  }
   ++c.sources;
   c.xqsum = add(c.xqsum, product(s.x, q));
   c.yqsum = add(c.yqsum, product(s.y, q));
@@ -37,7 +41,7 @@ SubstanceCentre substance_centre(const SourceModel &model, std::size_t k) {
   c.substance = k;
   for (std::size_t i = 0; i < model.source_count(); ++i) {
     if (const std::optional<float> q = model.emission(i, k)) {
-      add_source(c, model.source(i), *q);
+      add_source(c, i, model.source(i), *q);
     }
   }
   divide(c);
@@ -59,7 +63,7 @@ std::vector<SubstanceCentre> substance_centres(const SourceModel &model) {
       const EmissionRun &run = model.run(r);
       if (run.has_value != 0) {
         for (std::size_t j = 0; j < run.count; ++j) {
-          add_source(centres[k + j], s, run.value);
+          add_source(centres[k + j], i, s, run.value);
         }
       }
       k += run.count;

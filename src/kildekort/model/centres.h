@@ -17,6 +17,9 @@ struct SubstanceCentre {
   float yqsum{0.0F};
   float x{0.0F}; // xqsum / qsum
   float y{0.0F};
+  // The first source (from 1, in file order) with a value for k whose x, y
+  // or value is not finite; 0 when none is.
+  std::size_t unfinite_source{0};
   // Both coordinates finite: not when qsum is 0, or a value or a sum is an
   // infinity or a NaN.
   bool defined() const;

@@ -29,6 +29,8 @@ public:
   // source, or of none when it is 0): "linje 1: text", "linje 7 (kilde 1):
   // text".
   void note(std::uint64_t line, std::uint64_t source, std::string text);
+  // Warnings of that kind not given one by one, counted among the rest.
+  void more_notes(std::uint64_t count) { note_count_ += count; }
 
   // The warnings, one line each (UTF-8, ended by LF), in the order of their
   // lines, at most ten, then one line with the number of the rest; empty

@@ -12,10 +12,13 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <optional>
+#include <tuple>
 
 #include "kildekort/read/record_rest.h"
 #include "kildekort/read/value_faults.h"
+#include "kildekort/text/number_text.h"
 #include "kildekort/text/utf8_text.h"
 #include "rio/list/value_conversion.h"
 #include "rio/list/value_scanner.h"
@@ -74,8 +77,10 @@ struct Negatives {
 } // namespace
 
 SourceModel SourceReader::read(const std::string &name,
-                               LayoutWarnings &warnings) {
+                               LayoutWarnings &warnings,
+                               const CoordinateSystem &system) {
   warnings_ = &warnings;
+  coordinates_.emplace(system);
   place_ = ReadPlace{};
   rio::connect_unit(data_unit, name, "old", statement_line);
   const std::int64_t count = read_count();
@@ -93,6 +98,7 @@ SourceModel SourceReader::read(const std::string &name,
     skip_records(1);
   }
   place_.stage = Stage::done;
+  coordinates_->write(warnings);
   rio::disconnect_unit(data_unit, statement_line);
   model_.shrink();
   return std::move(model_);
@@ -230,8 +236,26 @@ void SourceReader::read_record_a() {
   // the centroid program discards them.
   values += count_rest_of_record(read_);
   end();
+  check_place(line, single[0], single[1], in_file[0], in_file[1]);
   model_.add_source(nr, name, single[0], single[1], in_file[0], in_file[1]);
   warnings_->count_values(CountedRecord::a, line, place_.source, values);
+}
+
+// A source's place checked: a coordinate that is not finite is named, one
+// that is by the coordinate checks.
+void SourceReader::check_place(std::uint64_t line, float x, float y,
+                               double file_x, double file_y) {
+  for (const auto &[what, single, in_file] :
+       {std::tuple{"x", x, file_x}, std::tuple{"y", y, file_y}}) {
+    if (!std::isfinite(single) || !std::isfinite(in_file)) {
+      std::string text = std::string{what} + " er ikke endelig: ";
+      append_shortest(text, single);
+      warnings_->note(line, place_.source,
+                      text + "; kilden er ikke p\xC3\xA5 kortet");
+      return;
+    }
+  }
+  coordinates_->add(line, place_.source, file_x, file_y);
 }
 
 // A fault when record A gives its item (the item-th of four, what) no
@@ -272,6 +296,8 @@ void SourceReader::read_record_b() {
   std::uint64_t line = 0;
   bool repeated = false; // a repeat count has given values
   Negatives negatives;
+  std::size_t unfinite = 0; // the first substance whose value is not finite
+  float unfinite_value = 0.0F;
   for (;;) {
     const rio::ScannedValue v =
         take(rio::ItemKind::real, rio::Taking::as_they_stand);
@@ -293,6 +319,10 @@ void SourceReader::read_record_b() {
     if (value && *value < 0.0F) {
       negatives.add(substance + 1, *value, repeat);
     }
+    if (value && !std::isfinite(*value) && unfinite == 0) {
+      unfinite = substance + 1;
+      unfinite_value = *value;
+    }
     model_.add_emissions(value, repeat);
     substance += repeat;
   }
@@ -301,6 +331,12 @@ void SourceReader::read_record_b() {
   if (negatives.count > 0) {
     warnings_->negative_emission(line, place_.source, negatives.first,
                                  negatives.first_value, negatives.count);
+  }
+  if (unfinite > 0) {
+    std::string text =
+        "emissionen af stof " + std::to_string(unfinite) + " er ikke endelig: ";
+    append_shortest(text, unfinite_value);
+    warnings_->note(line, place_.source, std::move(text));
   }
 }
 

@@ -5,7 +5,11 @@
 #include <cstdint>
 #include <string>
 
+#include <optional>
+
+#include "kildekort/geodesy/coordinate_systems.h"
 #include "kildekort/model/source_model.h"
+#include "kildekort/read/coordinate_checks.h"
 #include "kildekort/read/data_fault.h"
 #include "kildekort/read/layout_warnings.h"
 #include "kildekort/read/read_place.h"
@@ -27,8 +31,11 @@ public:
   const ReadPlace &place() const { return place_; }
 
   // Reads the file into a model, and gives warnings what it should know of
-  // the counts of values and the negative emissions.
-  SourceModel read(const std::string &name, LayoutWarnings &warnings);
+  // the counts of values, the negative emissions and the values that are not
+  // finite, and whether the coordinates can be metres of the system's zone
+  // (coordinate_checks.h).
+  SourceModel read(const std::string &name, LayoutWarnings &warnings,
+                   const CoordinateSystem &system);
 
 private:
   [[noreturn]] void fail(const DataFault &fault);
@@ -42,6 +49,8 @@ private:
   void skip_records(int count);
   std::int64_t read_count();
   void read_record_a();
+  void check_place(std::uint64_t line, float x, float y, double file_x,
+                   double file_y);
   void check_record_a_value(const rio::ScannedValue &v, int item,
                             const char *what);
   void read_record_b();
@@ -56,6 +65,7 @@ private:
   rio::FreeRead read_;
   SourceModel model_;
   LayoutWarnings *warnings_{nullptr};
+  std::optional<CoordinateChecks> coordinates_;
 };
 
 } // namespace kildekort

@@ -125,7 +125,7 @@ SourceModel read_data_file(const Options &o, RunRegistry &registry,
   SourceReader reader{end_with_data_fault};
   SourceModel model = [&] {
     const PlaceInRegistry registered{registry, reader.place()};
-    return reader.read(o.data_file, warnings);
+    return reader.read(o.data_file, warnings, *find_coordinate_system(o.epsg));
   }();
   const std::size_t m = model.substance_count();
   if (o.substance_given && o.substance > std::max<std::size_t>(m, 1)) {

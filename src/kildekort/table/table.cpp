@@ -29,7 +29,11 @@ std::string undefined_reason(const SubstanceCentre &c) {
   if (c.qsum == 0.0F) {
     return "udefineret: summen af emission er 0";
   }
-  return "udefineret: en v\xC3\xA6rdi eller en sum er ikke endelig";
+  if (c.unfinite_source > 0) {
+    return "udefineret: kilde " + std::to_string(c.unfinite_source) +
+           " har en v\xC3\xA6rdi, der ikke er endelig";
+  }
+  return "udefineret: en sum er ikke endelig";
 }
 
 } // namespace

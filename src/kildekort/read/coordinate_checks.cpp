@@ -1,0 +1,115 @@
+// Whether a file's coordinates can be what it claims.
+#include "kildekort/read/coordinate_checks.h"
+
+#include <cmath>
+
+#include "kildekort/geodesy/utm_inverse.h"
+#include "kildekort/text/number_text.h"
+
+namespace kildekort {
+namespace {
+
+bool within(double v, double low, double high) { return low <= v && v <= high; }
+
+// An easting with a zone's number before its last six digits:
+// 32575123.45 -> zone 32.
+bool has_zone_prefix(double x) {
+  if (x < 1e7 || x >= 1e8) {
+    return false;
+  }
+  const double zone = std::floor(x / 1e6);
+  return within(zone, 10.0, 60.0);
+}
+
+// How many sources a warning for the whole file concerns.
+std::string all_of(std::uint64_t sources) {
+  return sources == 1 ? " (filens ene kilde)"
+                      : " (alle " + std::to_string(sources) + " kilder)";
+}
+
+void keep(std::vector<std::string> &first, std::vector<std::uint64_t> &lines,
+          std::vector<std::uint64_t> &numbers, std::uint64_t line,
+          std::uint64_t source, double x, double y) {
+  if (first.size() < LayoutWarnings::shown) {
+    std::string text = " (x ";
+    append_shortest(text, x);
+    text += ", y ";
+    append_shortest(text, y);
+    text += ")";
+    first.push_back(std::move(text));
+    lines.push_back(line);
+    numbers.push_back(source);
+  }
+}
+
+} // namespace
+
+void CoordinateChecks::add(std::uint64_t line, std::uint64_t source, double x,
+                           double y) {
+  if (sources_ == 0) {
+    first_line_ = line;
+    first_source_ = source;
+  }
+  ++sources_;
+  degrees_ = degrees_ && std::fabs(x) <= 180.0 && std::fabs(y) <= 90.0;
+  kilometres_ =
+      kilometres_ && within(x, 100.0, 1000.0) && within(y, 0.0, 10000.0);
+  swapped_ = swapped_ && within(x, 1e6, 1e7) && within(y, 1e5, 1e6);
+  small_y_ = small_y_ && y < 10000.0;
+  Found *found = nullptr;
+  if (has_zone_prefix(x)) {
+    found = &zone_prefix_;
+  } else if (!in_projection_domain(x, y, system_.zone)) {
+    found = &unprojectable_;
+  } else if (!within(x, 0.0, 1e6) || !within(y, 0.0, 1e7)) {
+    found = &outside_;
+  }
+  if (found != nullptr) {
+    ++found->sources;
+    keep(found->first, found->lines, found->numbers, line, source, x, y);
+  }
+}
+
+void CoordinateChecks::write_found(LayoutWarnings &warnings, const Found &found,
+                                   const char *text) const {
+  if (found.sources == 0) {
+    return;
+  }
+  if (found.sources == sources_) {
+    warnings.note(first_line_, first_source_,
+                  std::string{text} + all_of(sources_));
+    return;
+  }
+  for (std::size_t i = 0; i < found.first.size(); ++i) {
+    warnings.note(found.lines[i], found.numbers[i], text + found.first[i]);
+  }
+  warnings.more_notes(found.sources - found.first.size());
+}
+
+void CoordinateChecks::write(LayoutWarnings &warnings) const {
+  if (sources_ == 0) {
+    return;
+  }
+  const char *whole_file = degrees_      ? "ligner l\xC3\xA6ngde og bredde i "
+                                           "grader, ikke meter"
+                           : kilometres_ ? "ligner kilometer, ikke meter"
+                           : swapped_    ? "x og y ser ombyttede ud"
+                                         : nullptr;
+  if (whole_file != nullptr) {
+    warnings.note(first_line_, first_source_,
+                  std::string{whole_file} + all_of(sources_));
+    return;
+  }
+  write_found(warnings, zone_prefix_, "zonenummer foran x?");
+  write_found(warnings, unprojectable_,
+              "kan ikke omregnes til l\xC3\xA6ngde og bredde");
+  write_found(warnings, outside_, "uden for zonen");
+  const bool none = zone_prefix_.sources == 0 && unprojectable_.sources == 0 &&
+                    outside_.sources == 0;
+  if (none && small_y_ && system_.zone.hemisphere == Hemisphere::north) {
+    warnings.note(first_line_, first_source_,
+                  "alle y under 10 km: decimalkomma?" + all_of(sources_));
+  }
+}
+
+} // namespace kildekort
