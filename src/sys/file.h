@@ -86,11 +86,17 @@ SysError truncate_file(FileHandle handle, std::int64_t size);
 
 SysError close_file(FileHandle handle);
 
+// Who may read a file while it is new: on POSIX systems, whoever a new file
+// lets (mode 666 less the umask), or its owner alone (600) until it is given
+// a mode of its own (give_file_mode); on Windows the folder decides.
+enum class NewFileAccess { usual, owner_only };
+
 // Creates the file for writing, which must not exist yet: the create is
-// exclusive, so that no other file is ever opened in its place. On POSIX
-// systems with permission mode 666 less the umask; on Windows shared for
-// deleting too, so that another thread may remove it while it is open.
-OpenResult create_new_file(const char *name);
+// exclusive, so that no other file is ever opened in its place. On Windows
+// it is shared for deleting too, so that another thread may remove it while
+// it is open.
+OpenResult create_new_file(const char *name,
+                           NewFileAccess access = NewFileAccess::usual);
 
 // Whether the error of create_new_file says that the name exists already.
 bool names_an_existing_file(SysError error);
@@ -112,8 +118,9 @@ struct FileMode {
 };
 FileMode query_file_mode(const char *name);
 
-// Gives the open file the mode's permission bits and, where the process may
-// set them, its owner and group; nothing when the mode is not known.
+// Gives the open file the mode's permission bits but the set-user and
+// set-group ones and, where the process may set them, its owner and group;
+// nothing when the mode is not known.
 SysError give_file_mode(FileHandle handle, const FileMode &mode);
 
 // Writes what the open file holds to the disk.
@@ -125,7 +132,8 @@ SysError sync_file(FileHandle handle);
 SysError replace_file(const char *from, const char *to);
 
 // Writes the entries of the folder that holds the name to the disk (POSIX;
-// on Windows replace_file has done so).
+// on Windows replace_file has done so). A folder the process may not open
+// for reading (mode 300) cannot be written so, and gives an error.
 SysError sync_folder_of(const char *name);
 
 SysError remove_file(const char *name);

@@ -24,8 +24,9 @@ using StopHandler = void (*)();
 
 // Calls the handler when the process is asked to stop, then lets the process
 // end as the request would have ended it: on POSIX systems the terminal's
-// interrupt, a hang-up, a termination and the abort of a failed internal
-// check (SIGINT, SIGHUP, SIGTERM, SIGABRT, the signal raised again); on
+// interrupt or quit, a hang-up, a termination and the abort of a failed
+// internal check (SIGINT, SIGQUIT, SIGHUP, SIGTERM, SIGABRT, the signal
+// raised again); on
 // Windows Ctrl+C, Ctrl+Break, closing the console, logging off or shutting
 // down, and the abort. Called once, at process start.
 void install_stop_handler(StopHandler handler);
@@ -39,6 +40,9 @@ public:
   ~StopsHeld();
   StopsHeld(const StopsHeld &) = delete;
   StopsHeld &operator=(const StopsHeld &) = delete;
+
+private:
+  unsigned held_before_{0}; // the requests held when it began, kept held
 };
 
 // The process's number, which no other running process has.

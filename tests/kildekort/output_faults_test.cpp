@@ -203,6 +203,49 @@ TEST_F(OutputFaults, AReplacedFileKeepsItsMode) {
   EXPECT_EQ(permissions_of(fresh), 0644U);
 }
 
+// A replaced file's temporary is its owner's alone until it has the old
+// file's mode, which never sets the user or the group it runs as.
+TEST_F(OutputFaults, AReplacedFilesTemporaryIsPrivateAndNeverSetUser) {
+  test_files::write_file(name_, "gammel");
+  ASSERT_EQ(::chmod(name_.c_str(), 04755), 0);
+  static unsigned while_written = 0;
+  ASSERT_TRUE(write_in_chunks(name_, sample_text(3 * chunk), [] {
+                while_written = permissions_of(temporary.name());
+              }).ok);
+  EXPECT_EQ(while_written, 0600U);
+  EXPECT_EQ(permissions_of(name_), 0755U);
+}
+
+// A name at the system's limit has a temporary of a shorter name; a folder
+// that cannot be written to the disk after the rename leaves the file
+// written.
+TEST_F(OutputFaults, ANameAtTheLimitAndAFolderNotSynced) {
+  const std::string longest =
+      path(std::string(251, 'k').append(".svg").c_str());
+  ASSERT_TRUE(write_in_chunks(longest, "lang").ok);
+  EXPECT_EQ(test_files::read_file(longest), "lang");
+  pv_mock::reset();
+  pv_mock::shorten_call("open", 0);
+  pv_mock::fail_call("open", EACCES);
+  ASSERT_TRUE(write_in_chunks(name_, "ny").ok);
+  EXPECT_EQ(pv_mock::call_count("open"), 2);
+  EXPECT_EQ(test_files::read_file(name_), "ny");
+}
+
+// A stop the process was started with blocked stays blocked after a write.
+TEST_F(OutputFaults, AStopBlockedBeforeStaysBlocked) {
+  sigset_t term;
+  sigemptyset(&term);
+  sigaddset(&term, SIGTERM);
+  ASSERT_EQ(::sigprocmask(SIG_BLOCK, &term, nullptr), 0);
+  ASSERT_TRUE(write_in_chunks(name_, "ny").ok);
+  sigset_t now;
+  ASSERT_EQ(::sigprocmask(SIG_BLOCK, nullptr, &now), 0);
+  EXPECT_EQ(sigismember(&now, SIGTERM), 1);
+  EXPECT_EQ(sigismember(&now, SIGINT), 0);
+  ASSERT_EQ(::sigprocmask(SIG_UNBLOCK, &term, nullptr), 0);
+}
+
 // A run stopped while it writes, by a signal or by a failed internal check,
 // removes the temporary and ends as the stop ends it; the old file stays.
 TEST_F(OutputFaults, ARunStoppedWhileItWritesLeavesOnlyTheOldFile) {
@@ -220,6 +263,12 @@ TEST_F(OutputFaults, ARunStoppedWhileItWritesLeavesOnlyTheOldFile) {
         write_in_chunks(name_, text, [] { std::raise(SIGINT); });
       },
       testing::KilledBySignal(SIGINT), "");
+  EXPECT_EXIT(
+      {
+        sys::install_stop_handler(remove_temporary);
+        write_in_chunks(name_, text, [] { std::raise(SIGQUIT); });
+      },
+      testing::KilledBySignal(SIGQUIT), "");
   EXPECT_EXIT(
       {
         sys::install_stop_handler(remove_temporary);

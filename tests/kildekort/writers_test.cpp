@@ -331,11 +331,21 @@ TEST(Table, SaysWhyACentreIsUndefined) {
       table_text("f", source_extent(m), substance_centres(m)).bytes();
   EXPECT_NE(t.find("Kilder uden endelige koordinater: 1\n"), std::string::npos);
   EXPECT_EQ(t.find("Mindste"), std::string::npos);
-  EXPECT_NE(t.find("   1       1              inf  udefineret: en v\xC3\xA6rdi "
-                   "eller en sum er ikke endelig\n"),
+  EXPECT_NE(t.find("   1       1              inf  udefineret: kilde 1 har "
+                   "en v\xC3\xA6rdi, der ikke er endelig\n"),
             std::string::npos);
   EXPECT_NE(t.find("   2       0                0  udefineret: ingen kilde "
                    "har en v\xC3\xA6rdi\n"),
+            std::string::npos);
+  // Finite values whose sum is not.
+  SourceModel big;
+  for (int i = 0; i < 2; ++i) {
+    big.add_source(i, "B", 1.0F, 1.0F);
+    big.add_emission(3e38F);
+  }
+  EXPECT_NE(table_text("f", source_extent(big), substance_centres(big))
+                .bytes()
+                .find("udefineret: en sum er ikke endelig\n"),
             std::string::npos);
 }
 

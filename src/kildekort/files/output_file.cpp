@@ -68,7 +68,8 @@ struct Created {
 
 // Creates the temporary beside the target under the first name no file
 // has, and keeps it in the slot.
-Created create_temporary(const OutputTarget &target, TemporaryFile &temporary) {
+Created create_temporary(const OutputTarget &target, sys::NewFileAccess access,
+                         TemporaryFile &temporary) {
   const std::uint64_t process = sys::process_id();
   Created created;
   for (int attempt = 0; attempt < most_attempts; ++attempt) {
@@ -77,7 +78,7 @@ Created create_temporary(const OutputTarget &target, TemporaryFile &temporary) {
       return created;
     }
     const sys::StopsHeld held;
-    created.opened = sys::create_new_file(temporary.name());
+    created.opened = sys::create_new_file(temporary.name(), access);
     if (!created.opened.error) {
       temporary.set_exists(true);
       return created;
@@ -105,7 +106,8 @@ sys::SysError fill_temporary(sys::FileHandle handle, const sys::FileMode &mode,
 }
 
 // Puts the filled temporary in the target's place, or removes it when it
-// could not be filled or moved; then writes the folder to the disk.
+// could not be filled or moved; then writes the folder to the disk where it
+// can.
 sys::SysError settle_temporary(const OutputTarget &target, sys::SysError error,
                                TemporaryFile &temporary) {
   {
@@ -118,7 +120,13 @@ sys::SysError settle_temporary(const OutputTarget &target, sys::SysError error,
     }
     temporary.set_exists(false);
   }
-  return error ? error : sys::sync_folder_of(target.final_name.c_str());
+  if (!error) {
+    // Subtle: the file is whole in its place now; a folder that cannot be
+    // written to the disk (one its owner may not read) leaves that to the
+    // system, as every program's files there.
+    (void)sys::sync_folder_of(target.final_name.c_str());
+  }
+  return error;
 }
 
 } // namespace
@@ -134,7 +142,12 @@ FileOutcome write_text_file(const std::string &name,
     return write_stream(name, write);
   }
   const sys::FileMode mode = sys::query_file_mode(target.final_name.c_str());
-  const Created created = create_temporary(target, temporary);
+  // A file replaced keeps its mode; its temporary is the owner's alone until
+  // it has it.
+  const Created created = create_temporary(
+      target,
+      mode.known ? sys::NewFileAccess::owner_only : sys::NewFileAccess::usual,
+      temporary);
   if (created.name_too_long) {
     return {false, "navnet er for langt"};
   }

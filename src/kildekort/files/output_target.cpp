@@ -1,6 +1,8 @@
 // Which file an output's name denotes.
 #include "kildekort/files/output_target.h"
 
+#include "kildekort/text/utf8_text.h"
+
 namespace kildekort {
 
 OutputTarget output_target(const std::string &name) {
@@ -24,8 +26,18 @@ OutputTarget output_target(const std::string &name) {
 
 std::string temporary_name(const OutputTarget &target, std::uint64_t process,
                            int attempt) {
-  return target.final_name + "." + std::to_string(process) + "-" +
-         std::to_string(attempt) + ".tmp";
+  const std::string tail =
+      "." + std::to_string(process) + "-" + std::to_string(attempt) + ".tmp";
+  const std::string &name = target.final_name;
+  const std::size_t part = name.find_last_of("/\\") + 1; // 0 for none
+  std::size_t kept = name.size() - part;
+  if (kept + tail.size() > longest_name_part) {
+    // A name near the system's limit: its temporary shortened, on a
+    // character's boundary.
+    kept = complete_utf8_length(
+        std::string_view{name}.substr(part, longest_name_part - tail.size()));
+  }
+  return name.substr(0, part + kept) + tail;
 }
 
 } // namespace kildekort

@@ -32,9 +32,15 @@ struct OutputTarget {
 //   "/dev/null" -> stream
 OutputTarget output_target(const std::string &name);
 
+// The longest last part of a name the file systems take (bytes on POSIX
+// systems; Windows counts UTF-16 units, of which a byte gives at most one).
+inline constexpr std::size_t longest_name_part = 255;
+
 // The name of the temporary a file target is written into first: beside it,
 // so that it can take the target's place in one step, and named by the
-// process and the attempt, so that it is created anew by every run.
+// process and the attempt, so that it is created anew by every run. Where
+// that name's last part would be longer than longest_name_part, the
+// target's is cut short before it (on a UTF-8 character's boundary).
 //   final "ud/kort.svg", process 4711, attempt 0 -> "ud/kort.svg.4711-0.tmp"
 std::string temporary_name(const OutputTarget &target, std::uint64_t process,
                            int attempt);

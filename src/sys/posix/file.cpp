@@ -164,12 +164,13 @@ SysError close_file(FileHandle handle) {
   return {};
 }
 
-OpenResult create_new_file(const char *name) {
+OpenResult create_new_file(const char *name, NewFileAccess access) {
   NativeName native{name};
+  const mode_t mode = access == NewFileAccess::owner_only ? 0600 : 0666;
   int fd;
   do {
     fd = PV_SYSCALL(open)(native.text, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                          0666);
+                          mode);
   } while (fd < 0 && errno == EINTR);
   fd = above_standard_streams(fd);
   if (fd < 0) {
@@ -213,7 +214,11 @@ SysError give_file_mode(FileHandle handle, const FileMode &mode) {
       errno != EPERM) {
     return {errno};
   }
-  if (PV_SYSCALL(fchmod)(fd, static_cast<mode_t>(mode.permissions)) != 0) {
+  // Subtle: a text file has no use for the set-user and set-group bits,
+  // which would give them to whoever runs the program.
+  const auto permissions =
+      static_cast<mode_t>(mode.permissions & ~std::uint32_t{06000});
+  if (PV_SYSCALL(fchmod)(fd, permissions) != 0) {
     return {errno};
   }
   return {};

@@ -3,6 +3,7 @@
 
 #include <cfenv>
 #include <csignal>
+#include <iterator>
 #include <unistd.h>
 
 #include "sys/console.h"
@@ -21,7 +22,7 @@ namespace {
 // Subtle: set once, before a signal can call it.
 StopHandler stop_handler = nullptr;
 
-constexpr int stop_signals[] = {SIGINT, SIGHUP, SIGTERM, SIGABRT};
+constexpr int stop_signals[] = {SIGINT, SIGHUP, SIGTERM, SIGQUIT, SIGABRT};
 
 sigset_t stop_set() {
   sigset_t set;
@@ -70,12 +71,25 @@ void install_stop_handler(StopHandler handler) {
 
 StopsHeld::StopsHeld() {
   const sigset_t set = stop_set();
-  sigprocmask(SIG_BLOCK, &set, nullptr);
+  sigset_t before;
+  sigprocmask(SIG_BLOCK, &set, &before);
+  for (std::size_t i = 0; i < std::size(stop_signals); ++i) {
+    if (sigismember(&before, stop_signals[i]) == 1) {
+      held_before_ |= 1U << i;
+    }
+  }
 }
 
+// Subtle: a stop the process was started with blocked stays blocked.
 StopsHeld::~StopsHeld() {
-  const sigset_t set = stop_set();
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  sigset_t released;
+  sigemptyset(&released);
+  for (std::size_t i = 0; i < std::size(stop_signals); ++i) {
+    if ((held_before_ & (1U << i)) == 0) {
+      sigaddset(&released, stop_signals[i]);
+    }
+  }
+  sigprocmask(SIG_UNBLOCK, &released, nullptr);
 }
 
 std::uint64_t process_id() {

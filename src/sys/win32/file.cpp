@@ -181,7 +181,7 @@ OpenResult open_file(const char *name, Access access) {
   return {file_handle_of(handle), {}};
 }
 
-OpenResult create_new_file(const char *name) {
+OpenResult create_new_file(const char *name, NewFileAccess) {
   HANDLE handle =
       file_names_in_utf8
           ? PV_SYSCALL(CreateFileW)(wide_of_utf8(name).c_str(), GENERIC_WRITE,
@@ -224,10 +224,17 @@ SysError replace_file(const char *from, const char *to) {
 
 SysError sync_folder_of(const char *) { return {}; }
 
+// Subtle: the name is converted on the stack, so that a handler that ends
+// the run when memory is gone can still remove a file.
 SysError remove_file(const char *name) {
-  return PV_SYSCALL(DeleteFileW)(wide_of_file_name(name).c_str())
-             ? SysError{}
-             : last_error();
+  constexpr int longest = 4200;
+  wchar_t wide[longest];
+  const int length = PV_SYSCALL(MultiByteToWideChar)(
+      file_names_in_utf8 ? CP_UTF8 : CP_ACP, 0, name, -1, wide, longest);
+  if (length <= 0) {
+    return last_error();
+  }
+  return PV_SYSCALL(DeleteFileW)(wide) ? SysError{} : last_error();
 }
 
 std::string final_name(const char *name) { return name; }

@@ -23,13 +23,13 @@ CRITICAL_SECTION stops_held;
 
 // The console's handler, on a thread of its own: the stop handler runs while
 // no StopsHeld lives; FALSE lets the system's own handler end the process as
-// the request ends it.
+// the request ends it. Subtle: the section stays held, so that the program's
+// own thread, which runs on until the process ends, makes no file after it.
 BOOL WINAPI on_console_request(DWORD) {
   EnterCriticalSection(&stops_held);
   if (stop_handler != nullptr) {
     stop_handler();
   }
-  LeaveCriticalSection(&stops_held);
   return FALSE;
 }
 
