@@ -311,6 +311,15 @@ def out_of_memory(kildekort, work):
         if status == 0:
             break
     check("a limit where the map runs out of memory", writing > 0)
+    # A count the file does not hold reserves no memory: its fault comes
+    # first, under a limit far below what the count would take.
+    (work / "count.kld").write_text("2000000000\nh\nh\nh\nh\nh\n1 A 0 0\n1\nc\n")
+    status, _, err = peak_of([kildekort, "--svg", "/dev/null", "count.kld"],
+                             work, limit=40 * 2**20)
+    text = err.decode("utf-8", "replace")
+    check("a count the file does not hold", status == 1 and text.endswith(
+          "filen har kun 1 kilde, men antallet siger 2000000000\n"),
+          f"status {status}, {text!r}")
 
 
 def main():
