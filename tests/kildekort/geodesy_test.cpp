@@ -68,6 +68,33 @@ TEST(UtmInverse, PointsOfKnownPosition) {
   }
 }
 
+// Where cs2cs stops answering (16 697 653.55 m from the central meridian),
+// the inverse gives no point; just inside, it still gives one.
+TEST(UtmInverse, NoPointBeyondItsDomain) {
+  const struct {
+    double easting, northing;
+    UtmZone zone;
+    bool inside;
+  } cases[] = {
+      {500000 + 16697000.0, 0, {32, north}, true},
+      {500000 - 16697000.0, 9000000, {32, north}, true},
+      {500000 + 16698000.0, 0, {32, north}, false},
+      {500000 + 18000000.0, 0, {32, north}, false},
+      {5e7, 6223456.7, {32, north}, false},
+      {500000, 10000000 + 20000000.0, {33, south}, true},
+      {500000, 10000000 - 20000001.0, {33, south}, false},
+      {NAN, 0, {32, north}, false},
+  };
+  for (const auto &c : cases) {
+    EXPECT_EQ(in_projection_domain(c.easting, c.northing, c.zone), c.inside)
+        << c.easting << " " << c.northing;
+    const GeographicPoint p =
+        utm_to_geographic(c.easting, c.northing, c.zone, grs80_ellipsoid);
+    EXPECT_EQ(std::isfinite(p.longitude) && std::isfinite(p.latitude), c.inside)
+        << c.easting << " " << c.northing;
+  }
+}
+
 TEST(CoordinateSystems, CodesAtTheEdgesOfTheRanges) {
   struct Case {
     unsigned code;

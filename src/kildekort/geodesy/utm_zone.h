@@ -17,8 +17,12 @@ inline constexpr double utm_scale_factor = 0.9996;
 inline constexpr double utm_false_easting = 500000.0;
 
 // How far from the central meridian's easting, and from the equator's
-// northing, a grid point may lie for the inverse to hold (utm_inverse.h).
-inline constexpr double most_easting_offset = 15000000.0;
+// northing, a grid point may lie for the inverse to hold (utm_inverse.h):
+// PROJ's cs2cs answers out to 16 697 653.55 m east and west at every
+// northing, and agrees with the inverse there to 1E-11 degrees; the easting
+// stops 650 m short of that, the northing at the half meridian's length
+// twice over, as far as it was compared.
+inline constexpr double most_easting_offset = 16697000.0;
 inline constexpr double most_northing_offset = 20000000.0;
 
 // The zone's central meridian in degrees east (6 * number - 183).
