@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "diag/diagnostic.h"
 #include "kildekort/read/record_rest.h"
@@ -70,6 +72,29 @@ std::optional<std::uint64_t> counted_by_the_take(const std::string &tail) {
   return values;
 }
 
+// What count_rest_of_record counts after "1 A 0 0" on the record, read
+// from the file in its pieces, and the next record's value.
+std::pair<std::uint64_t, std::string>
+counted_on_the_record(const std::string &tail) {
+  test_files::write_file("b.kld", "1 A 0 0" + tail + "\nnext\n");
+  rio::reset_unit_table();
+  rio::connect_unit(10, "b.kld", "old", 1);
+  rio::FreeRead read = rio::begin_free_read(10, 1);
+  for (const rio::ItemKind kind :
+       {rio::ItemKind::integer, rio::ItemKind::character, rio::ItemKind::real,
+        rio::ItemKind::real}) {
+    rio::take_value(read, kind, rio::Taking::items);
+  }
+  const std::uint64_t values = kildekort::count_rest_of_record(read);
+  rio::next_record(read);
+  const rio::ScannedValue next =
+      rio::take_value(read, rio::ItemKind::character, rio::Taking::items);
+  const std::string text{next.text};
+  rio::disconnect_unit(10, 1);
+  rio::reset_unit_table();
+  return {values, text};
+}
+
 class RecordRest : public test_support::RecordFileTest {};
 
 TEST_F(RecordRest, CountedAsTheTakeCountsWhereItCan) {
@@ -107,6 +132,34 @@ TEST_F(RecordRest, CountedAsTheTakeCountsWhereItCan) {
     }
   }
   EXPECT_GT(compared, 2000);
+}
+
+// Records of several pieces (the transfer buffer holds 8192 bytes): the
+// count as the take's, the value after the record as it stands.
+TEST_F(RecordRest, CountedOverThePiecesOfALongRecord) {
+  std::mt19937 random{11};
+  const char *const snippets[] = {" 12",  ",",    " 'a b'",   " \"c''d\"",
+                                  " 3*7", " 5* ", " 2*'x y'", " a*b",
+                                  " (p)", "\t9"};
+  int compared = 0;
+  for (int n = 0; n < 60; ++n) {
+    std::string tail;
+    const std::size_t length = 7000 + random() % 12000;
+    while (tail.size() < length) {
+      tail += snippets[random() % std::size(snippets)];
+    }
+    const auto [values, next] = counted_on_the_record(tail);
+    EXPECT_EQ(next, "next");
+    if (const std::optional<std::uint64_t> taken = counted_by_the_take(tail)) {
+      EXPECT_EQ(values, *taken) << tail.size() << " bytes";
+      ++compared;
+    }
+    // An unclosed quote at the end stays on its record.
+    const auto [unclosed, after] = counted_on_the_record(tail + " 'open");
+    EXPECT_EQ(after, "next");
+    EXPECT_EQ(unclosed, values + 1);
+  }
+  EXPECT_GT(compared, 50);
 }
 
 // What the take refuses or carries into the next record is counted on the

@@ -297,7 +297,7 @@ def out_of_memory(kildekort, work):
     # no longer be read to where its map can be written.
     (work / "mil.kld").write_text(minimal_sources(1000000))
     writing = 0
-    for megabytes in range(40, 200, 4):
+    for megabytes in range(16, 200):
         status, _, err = peak_of([kildekort, "--svg", "mil.svg", "mil.kld"],
                                  work, limit=megabytes * 2**20)
         text = err.decode("utf-8", "replace")

@@ -356,6 +356,16 @@ TEST(TextForms, DecodeNamesByTheScreenRule) {
   EXPECT_EQ(utf8_of("a\xE2\x82"), "a\xC3\xA2\xE2\x80\x9A"); // cut sequence
 }
 
+// A name cut at a byte limit: a UTF-8 sequence its end cuts short is left
+// out, a byte of Windows-1252 text never.
+TEST(TextForms, WholeUtf8CharactersAtACut) {
+  EXPECT_EQ(complete_utf8_length("a\xC3"), 1U);
+  EXPECT_EQ(complete_utf8_length("a\xC3\xA6"), 3U);
+  EXPECT_EQ(complete_utf8_length("\xC3\xA6\xE2\x82"), 2U);
+  EXPECT_EQ(complete_utf8_length("\xE6\xE6"), 2U);
+  EXPECT_EQ(complete_utf8_length("K\xE6r\xC3"), 4U);
+}
+
 TEST(TextForms, EscapeXmlAndJson) {
   std::string xml;
   append_xml_text(xml, "<a & 'b'>\x01\t\xEF\xBF\xBE");

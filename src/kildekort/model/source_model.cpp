@@ -87,7 +87,9 @@ std::size_t SourceModel::substances_of(std::size_t i) const {
 
 void SourceModel::reserve(std::int64_t count, std::int64_t file_bytes) {
   constexpr std::int64_t least_source_bytes = 8;
-  const std::int64_t room = std::min(count, file_bytes / least_source_bytes);
+  constexpr std::int64_t most_reserved = 1 << 20; // more grow as they come
+  const std::int64_t room =
+      std::min({count, file_bytes / least_source_bytes, most_reserved});
   if (room > 0) {
     sources_.reserve(static_cast<std::size_t>(room));
   }

@@ -86,10 +86,10 @@ public:
   // m: the most substances any source's record gives.
   std::size_t substance_count() const { return substance_count_; }
 
-  // Room for count sources, the fewest of the count a file announces and of
+  // Room for count sources, the fewest of the count a file announces, of
   // what its bytes can hold (file_bytes / 8: a source's three records take
-  // eight bytes at least), so that a count the file does not hold costs no
-  // memory.
+  // eight bytes at least) and of 2^20, so that a count the file does not
+  // hold costs no memory; more sources grow the room as they come.
   void reserve(std::int64_t count, std::int64_t file_bytes);
   // Gives back capacity beyond what is used. Subtle: the runs, kept in
   // blocks, have none to give back, and a deque's shrink would copy them

@@ -21,12 +21,6 @@ bool has_zone_prefix(double x) {
   return within(zone, 10.0, 60.0);
 }
 
-// How many sources a warning for the whole file concerns.
-std::string all_of(std::uint64_t sources) {
-  return sources == 1 ? " (filens ene kilde)"
-                      : " (alle " + std::to_string(sources) + " kilder)";
-}
-
 void keep(std::vector<std::string> &first, std::vector<std::uint64_t> &lines,
           std::vector<std::uint64_t> &numbers, std::uint64_t line,
           std::uint64_t source, double x, double y) {
@@ -43,6 +37,15 @@ void keep(std::vector<std::string> &first, std::vector<std::uint64_t> &lines,
 }
 
 } // namespace
+
+// How many sources a warning for the whole file concerns: those with a
+// place.
+std::string CoordinateChecks::all_of() const {
+  const std::string placed = unplaced_ == 0 ? "" : " med endelige koordinater";
+  return sources_ == 1
+             ? " (den ene kilde" + placed + ")"
+             : " (alle " + std::to_string(sources_) + " kilder" + placed + ")";
+}
 
 void CoordinateChecks::add(std::uint64_t line, std::uint64_t source, double x,
                            double y) {
@@ -76,8 +79,7 @@ void CoordinateChecks::write_found(LayoutWarnings &warnings, const Found &found,
     return;
   }
   if (found.sources == sources_) {
-    warnings.note(first_line_, first_source_,
-                  std::string{text} + all_of(sources_));
+    warnings.note(first_line_, first_source_, std::string{text} + all_of());
     return;
   }
   for (std::size_t i = 0; i < found.first.size(); ++i) {
@@ -97,7 +99,7 @@ void CoordinateChecks::write(LayoutWarnings &warnings) const {
                                          : nullptr;
   if (whole_file != nullptr) {
     warnings.note(first_line_, first_source_,
-                  std::string{whole_file} + all_of(sources_));
+                  std::string{whole_file} + all_of());
     return;
   }
   write_found(warnings, zone_prefix_, "zonenummer foran x?");
@@ -108,7 +110,7 @@ void CoordinateChecks::write(LayoutWarnings &warnings) const {
                     outside_.sources == 0;
   if (none && small_y_ && system_.zone.hemisphere == Hemisphere::north) {
     warnings.note(first_line_, first_source_,
-                  "alle y under 10 km: decimalkomma?" + all_of(sources_));
+                  "alle y under 10 km: decimalkomma?" + all_of());
   }
 }
 

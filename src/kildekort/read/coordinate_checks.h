@@ -21,6 +21,9 @@ public:
   // A source with finite coordinates, x the easting and y the northing as
   // the file writes them, its record A on line.
   void add(std::uint64_t line, std::uint64_t source, double x, double y);
+  // A source whose coordinates are not finite: it has no place to check, and
+  // a warning for the whole file says so.
+  void add_unplaced() { ++unplaced_; }
 
   // The warnings, the first rule that fits: for the whole file one line of
   //   "ligner længde og bredde i grader, ikke meter" (every |x| <= 180 and
@@ -47,9 +50,11 @@ private:
   };
   void write_found(LayoutWarnings &warnings, const Found &found,
                    const char *text) const;
+  std::string all_of() const;
 
   CoordinateSystem system_;
   std::uint64_t sources_{0};
+  std::uint64_t unplaced_{0};
   std::uint64_t first_line_{0};
   std::uint64_t first_source_{0};
   bool degrees_{true};

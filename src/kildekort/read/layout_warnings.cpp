@@ -106,6 +106,9 @@ void LayoutWarnings::add_count_warnings(CountedRecord kind,
   lines.insert(lines.end(), found.begin(), found.end());
 }
 
+// Subtle: the warnings of counts and negative emissions keep the ten places
+// they always had; the notes (values that are not finite, coordinates, the
+// count, a cut name) have ten of their own beside them.
 std::string LayoutWarnings::text() const {
   std::vector<Line> lines;
   std::uint64_t unshown = 0;
@@ -113,15 +116,14 @@ std::string LayoutWarnings::text() const {
   add_count_warnings(CountedRecord::b, lines, unshown);
   lines.insert(lines.end(), negatives_.begin(), negatives_.end());
   unshown += negative_records_ - negatives_.size();
-  lines.insert(lines.end(), notes_.begin(), notes_.end());
+  keep_first(lines, unshown);
+  std::vector<Line> notes = notes_;
   unshown += note_count_ - notes_.size();
+  keep_first(notes, unshown);
+  lines.insert(lines.end(), notes.begin(), notes.end());
   std::stable_sort(
       lines.begin(), lines.end(),
       [](const Line &a, const Line &b) { return a.line < b.line; });
-  if (lines.size() > shown) {
-    unshown += lines.size() - shown;
-    lines.resize(shown);
-  }
   if (lines.empty()) {
     return {};
   }
@@ -134,6 +136,17 @@ std::string LayoutWarnings::text() const {
             (unshown == 1 ? " advarsel mere\n" : " advarsler mere\n");
   }
   return text;
+}
+
+void LayoutWarnings::keep_first(std::vector<Line> &lines,
+                                std::uint64_t &unshown) {
+  std::stable_sort(
+      lines.begin(), lines.end(),
+      [](const Line &a, const Line &b) { return a.line < b.line; });
+  if (lines.size() > shown) {
+    unshown += lines.size() - shown;
+    lines.resize(shown);
+  }
 }
 
 } // namespace kildekort

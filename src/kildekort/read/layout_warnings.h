@@ -33,8 +33,9 @@ public:
   void more_notes(std::uint64_t count) { note_count_ += count; }
 
   // The warnings, one line each (UTF-8, ended by LF), in the order of their
-  // lines, at most ten, then one line with the number of the rest; empty
-  // when there is nothing to warn of. Counts are compared only when the file
+  // lines: at most ten of counts and negative emissions and at most ten
+  // notes, then one line with the number of the rest; empty when there is
+  // nothing to warn of. Counts are compared only when the file
   // has at least five sources, and only against a count that at least 80 %
   // of the records of the kind share.
   //   Advarsler:
@@ -60,6 +61,8 @@ private:
   };
   void add_count_warnings(CountedRecord kind, std::vector<Line> &lines,
                           std::uint64_t &unshown) const;
+  // The first shown lines by line; the rest counted in unshown.
+  static void keep_first(std::vector<Line> &lines, std::uint64_t &unshown);
 
   std::map<std::uint64_t, CountGroup> counts_[2]; // by CountedRecord
   std::uint64_t sources_[2]{};

@@ -1,8 +1,8 @@
-// The values left on a record, counted.
+// The values left on a record, counted a byte at a time, so that a record of
+// any length is counted in a few bytes of state.
 #include "kildekort/read/record_rest.h"
 
 #include <limits>
-#include <string>
 
 #include "rio/list/value_scanner.h"
 #include "rio/unit/records.h"
@@ -14,44 +14,54 @@ bool is_blank(char c) { return c == ' ' || c == '\t'; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_delimiter(char c) { return c == '\'' || c == '"'; }
 
-// Counts the text's values, a cursor over it.
+// Counts the values of a text handed on in pieces: the state between two
+// bytes is where the last one left the value rules.
 class ValueCounter {
 public:
-  explicit ValueCounter(std::string_view text) : t_(text) {}
-
-  std::uint64_t count() {
-    for (;;) {
-      skip_blanks();
-      // A comma after a value separates; one after it is a null value.
-      if (at_ < t_.size() && t_[at_] == ',' && !comma_null_) {
-        comma_null_ = true;
-        ++at_;
-        skip_blanks();
-      }
-      if (at_ == t_.size() || t_[at_] == '/') {
-        return values_;
-      }
-      if (t_[at_] == ',') {
-        ++at_;
-        add(1);
-        continue;
-      }
-      comma_null_ = false;
-      if (is_delimiter(t_[at_])) {
-        skip_delimited();
-        add(1);
-      } else {
-        value_or_count();
+  // Takes the next bytes; false once a slash has ended the values.
+  bool take(std::string_view bytes) {
+    for (const char c : bytes) {
+      if (!step(c)) {
+        return false;
       }
     }
+    return true;
+  }
+
+  // The count once the text has ended.
+  std::uint64_t finish() {
+    switch (state_) {
+    case State::between:
+      break;
+    case State::undelimited:
+    case State::delimited:
+    case State::closed_or_doubled:
+      add(1);
+      break;
+    case State::counted:
+      add(repeat_); // r* at the end: r null values
+      break;
+    case State::counted_value:
+    case State::counted_delimited:
+    case State::counted_closed_or_doubled:
+      add(repeat_);
+      break;
+    }
+    state_ = State::between;
+    return values_;
   }
 
 private:
-  void skip_blanks() {
-    while (at_ < t_.size() && is_blank(t_[at_])) {
-      ++at_;
-    }
-  }
+  enum class State {
+    between,           // looking for the next value
+    undelimited,       // in an undelimited value
+    delimited,         // in a delimited value
+    closed_or_doubled, // just after its delimiter: closed, or doubled
+    counted,           // just after a count's asterisk
+    counted_value,     // in the undelimited value a count repeats
+    counted_delimited, // in the delimited value a count repeats
+    counted_closed_or_doubled,
+  };
 
   void add(std::uint64_t values) {
     values_ = values > std::numeric_limits<std::uint64_t>::max() - values_
@@ -59,111 +69,162 @@ private:
                   : values_ + values;
   }
 
-  // Past a delimited value at the cursor, to its closing delimiter or the
-  // text's end.
-  void skip_delimited() {
-    const char d = t_[at_];
-    std::size_t k = at_ + 1;
-    for (;;) {
-      k = t_.find(d, k);
-      if (k == std::string_view::npos) {
-        at_ = t_.size();
-        return;
+  // What a byte does; false at a slash that ends the values.
+  bool step(char c) {
+    switch (state_) {
+    case State::between:
+      return begin(c);
+    case State::undelimited:
+      return undelimited(c);
+    case State::delimited:
+    case State::counted_delimited:
+      if (c == delimiter_) {
+        state_ = state_ == State::delimited ? State::closed_or_doubled
+                                            : State::counted_closed_or_doubled;
       }
-      if (k + 1 < t_.size() && t_[k + 1] == d) {
-        k += 2;
-        continue;
+      return true;
+    case State::closed_or_doubled:
+    case State::counted_closed_or_doubled: {
+      const bool counted = state_ == State::counted_closed_or_doubled;
+      if (c == delimiter_) {
+        state_ = counted ? State::counted_delimited : State::delimited;
+        return true;
       }
-      at_ = k + 1;
-      return;
+      add(counted ? repeat_ : 1);
+      state_ = State::between;
+      return begin(c);
     }
-  }
-
-  // Where an undelimited value from the cursor ends: at a blank, a TAB, a
-  // comma or a slash, or at an asterisk after digits alone (a count's) when
-  // a count may stand there.
-  std::size_t undelimited_end(bool count_allowed) const {
-    bool digits_only = true;
-    for (std::size_t k = at_; k < t_.size(); ++k) {
-      const char c = t_[k];
+    case State::counted:
+      return after_count(c);
+    case State::counted_value:
       if (is_blank(c) || c == ',' || c == '/') {
-        return k;
+        add(repeat_);
+        state_ = State::between;
+        return begin(c);
       }
-      if (c == '*' && count_allowed && digits_only && k > at_) {
-        return k;
-      }
-      if (c == '*') {
-        count_allowed = false;
-      }
-      digits_only = digits_only && is_digit(c);
+      return true;
     }
-    return t_.size();
+    return true;
   }
 
-  // An undelimited value, or a count and the value (or null value) it
-  // repeats.
-  void value_or_count() {
-    const std::size_t end = undelimited_end(true);
-    if (end == t_.size() || t_[end] != '*') {
-      at_ = end;
+  // A byte while looking for a value.
+  bool begin(char c) {
+    if (is_blank(c)) {
+      return true;
+    }
+    if (c == ',') {
+      // A comma after a value separates; one after it is a null value.
+      if (comma_null_) {
+        add(1);
+      }
+      comma_null_ = true;
+      return true;
+    }
+    if (c == '/') {
+      return false;
+    }
+    comma_null_ = false;
+    if (is_delimiter(c)) {
+      delimiter_ = c;
+      state_ = State::delimited;
+      return true;
+    }
+    state_ = State::undelimited;
+    all_digits_ = is_digit(c);
+    overflowed_ = false;
+    repeat_ = is_digit(c) ? static_cast<std::uint64_t>(c - '0') : 0;
+    return true;
+  }
+
+  // A byte of an undelimited value that may still be a count.
+  bool undelimited(char c) {
+    if (is_blank(c) || c == ',' || c == '/') {
       add(1);
-      return;
+      state_ = State::between;
+      return begin(c);
     }
-    const std::uint64_t repeat = count_of(t_.substr(at_, end - at_));
-    at_ = end + 1;
-    if (at_ == t_.size() || is_blank(t_[at_]) || t_[at_] == ',') {
-      // r*: a null value r times; a comma after it separates.
-      add(repeat);
-      return;
+    if (c == '*' && all_digits_) {
+      // The count a value could have; one no value could have counts one.
+      repeat_ = repeat_ == 0 || overflowed_ ? 1 : repeat_;
+      overflowed_ = false;
+      state_ = State::counted;
+      return true;
     }
-    if (t_[at_] == '/') {
-      return; // the slash ends the values
+    if (c == '*') {
+      // An ordinary asterisk: the value goes on, no count in it.
+      state_ = State::counted_value;
+      repeat_ = 1;
+      return true;
     }
-    if (is_delimiter(t_[at_])) {
-      skip_delimited();
-    } else {
-      at_ = undelimited_end(false);
-    }
-    add(repeat);
-  }
-
-  // The count a repeat count's digits give: 1 for one no value could have.
-  static std::uint64_t count_of(std::string_view digits) {
-    constexpr std::uint64_t largest = std::numeric_limits<std::int32_t>::max();
-    std::uint64_t r = 0;
-    for (const char c : digits) {
-      r = r * 10 + static_cast<std::uint64_t>(c - '0');
-      if (r > largest) {
-        return 1;
+    if (all_digits_ && is_digit(c)) {
+      repeat_ = repeat_ * 10 + static_cast<std::uint64_t>(c - '0');
+      overflowed_ = overflowed_ || repeat_ > largest_count;
+      if (overflowed_) {
+        repeat_ = 0;
       }
+      return true;
     }
-    return r == 0 ? 1 : r;
+    all_digits_ = false;
+    return true;
   }
 
-  std::string_view t_;
-  std::size_t at_{0};
+  // The byte after a count's asterisk: a null value, the slash, or the
+  // value the count repeats.
+  bool after_count(char c) {
+    if (is_blank(c) || c == ',') {
+      // r*: a null value r times; a comma after it separates.
+      add(repeat_);
+      state_ = State::between;
+      return c == ',' ? (comma_null_ = true, true) : true;
+    }
+    if (c == '/') {
+      state_ = State::between; // "r*/": the slash ends the values
+      return false;
+    }
+    if (is_delimiter(c)) {
+      delimiter_ = c;
+      state_ = State::counted_delimited;
+      return true;
+    }
+    state_ = State::counted_value;
+    return true;
+  }
+
+  static constexpr std::uint64_t largest_count =
+      std::numeric_limits<std::int32_t>::max();
+
+  State state_{State::between};
   bool comma_null_{false}; // the values before have been a value
+  char delimiter_{'\''};
+  bool all_digits_{false};  // the undelimited value has digits alone so far
+  bool overflowed_{false};  // its digits are more than a count holds
+  std::uint64_t repeat_{0}; // the count's value, or its digits' so far
   std::uint64_t values_{0};
 };
 
 } // namespace
 
 std::uint64_t count_values(std::string_view text) {
-  return ValueCounter{text}.count();
+  ValueCounter counter;
+  counter.take(text);
+  return counter.finish();
 }
 
 std::uint64_t count_rest_of_record(rio::FreeRead &read) {
-  std::string rest{read.piece.data + read.cursor,
-                   read.piece.length - read.cursor};
+  ValueCounter counter;
+  bool going_on = counter.take(std::string_view{
+      read.piece.data + read.cursor, read.piece.length - read.cursor});
   while (!read.piece.complete) {
     read.cursor = read.piece.length;
     read.record_offset += read.piece.length;
     read.window_start = rio::no_window;
     rio::fetch_record_piece(read);
-    rest.append(read.piece.data, read.piece.length);
+    if (going_on) {
+      going_on = counter.take({read.piece.data, read.piece.length});
+    }
   }
   read.cursor = read.piece.length;
-  return count_values(rest);
+  return counter.finish();
 }
 
 } // namespace kildekort

@@ -234,7 +234,9 @@ void SourceReader::read_record_a() {
   }
   // Subtle: the values after y are counted for the warnings, never read:
   // the centroid program discards them.
+  place_.taking = &read_;
   values += count_rest_of_record(read_);
+  place_.taking = nullptr;
   end();
   check_place(line, single[0], single[1], in_file[0], in_file[1]);
   model_.add_source(nr, name, single[0], single[1], in_file[0], in_file[1]);
@@ -252,6 +254,7 @@ void SourceReader::check_place(std::uint64_t line, float x, float y,
       append_shortest(text, single);
       warnings_->note(line, place_.source,
                       text + "; kilden er ikke p\xC3\xA5 kortet");
+      coordinates_->add_unplaced();
       return;
     }
   }
@@ -385,7 +388,7 @@ std::string SourceReader::whole_characters(const rio::ScannedValue &v) {
   warnings_->note(place_.line, place_.source,
                   "navnet er " + std::to_string(v.joined->length()) +
                       " byte langt og er forkortet til de f\xC3\xB8rste " +
-                      std::to_string(text.size()));
+                      std::to_string(text.size()) + " byte");
   return std::string{text};
 }
 

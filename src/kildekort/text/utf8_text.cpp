@@ -59,6 +59,9 @@ std::size_t complete_utf8_length(std::string_view bytes) {
     if (got.incomplete) {
       break;
     }
+    if (got.length == 1) {
+      return bytes.size(); // a byte shown alone: the text is no UTF-8
+    }
     next += got.length;
   }
   return static_cast<std::size_t>(next - first);

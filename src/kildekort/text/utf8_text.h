@@ -17,9 +17,10 @@ void append_utf8(std::string &out, std::string_view bytes);
 std::string utf8_of(std::string_view bytes);
 
 // The length of the bytes without a UTF-8 sequence that their end cuts
-// short (the screen rule would show each of its bytes alone); every other
-// byte counts.
-//   "a\xC3" -> 1; "a\xC3\xA6" -> 3; "a\xE6" -> 2
+// short, where the bytes are UTF-8 (no byte before it is shown as
+// Windows-1252); else every byte counts, as the screen rule shows each.
+//   "a\xC3" -> 1; "a\xC3\xA6" -> 3; "\xC3\xA6\xE2\x82" -> 2;
+//   "\xE6\xE6" -> 2 (Windows-1252)
 std::size_t complete_utf8_length(std::string_view bytes);
 
 } // namespace kildekort
