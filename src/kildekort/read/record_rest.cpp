@@ -19,9 +19,17 @@ bool is_delimiter(char c) { return c == '\'' || c == '"'; }
 class ValueCounter {
 public:
   // Takes the next bytes; false once a slash has ended the values.
+  // Subtle: the bytes that only go on a value (or blanks between values) are
+  // passed over in a loop of their own, so that a byte costs a compare.
   bool take(std::string_view bytes) {
-    for (const char c : bytes) {
-      if (!step(c)) {
+    const char *p = bytes.data();
+    const char *const end = p + bytes.size();
+    while (p < end) {
+      p = pass_over(p, end);
+      if (p == end) {
+        break;
+      }
+      if (!step(*p++)) {
         return false;
       }
     }
@@ -62,6 +70,55 @@ private:
     counted_delimited, // in the delimited value a count repeats
     counted_closed_or_doubled,
   };
+
+  static bool ends_undelimited(char c) {
+    return c == ' ' || c == '\t' || c == ',' || c == '/' || c == '*';
+  }
+
+  // The digits of an undelimited value that may still be a count.
+  void add_digit(char c) {
+    repeat_ = repeat_ * 10 + static_cast<std::uint64_t>(c - '0');
+    overflowed_ = overflowed_ || repeat_ > largest_count;
+    if (overflowed_) {
+      repeat_ = 0;
+    }
+  }
+
+  // The first byte from p on that the state must look at.
+  const char *pass_over(const char *p, const char *end) {
+    switch (state_) {
+    case State::between:
+      while (p < end && (*p == ' ' || *p == '\t')) {
+        ++p;
+      }
+      return p;
+    case State::undelimited:
+      for (; p < end && all_digits_; ++p) {
+        if (!is_digit(*p)) {
+          if (ends_undelimited(*p)) {
+            return p;
+          }
+          all_digits_ = false;
+        } else {
+          add_digit(*p);
+        }
+      }
+      [[fallthrough]];
+    case State::counted_value:
+      while (p < end && !ends_undelimited(*p)) {
+        ++p;
+      }
+      return p;
+    case State::delimited:
+    case State::counted_delimited:
+      while (p < end && *p != delimiter_) {
+        ++p;
+      }
+      return p;
+    default:
+      return p;
+    }
+  }
 
   void add(std::uint64_t values) {
     values_ = values > std::numeric_limits<std::uint64_t>::max() - values_
@@ -157,11 +214,7 @@ private:
       return true;
     }
     if (all_digits_ && is_digit(c)) {
-      repeat_ = repeat_ * 10 + static_cast<std::uint64_t>(c - '0');
-      overflowed_ = overflowed_ || repeat_ > largest_count;
-      if (overflowed_) {
-        repeat_ = 0;
-      }
+      add_digit(c);
       return true;
     }
     all_digits_ = false;

@@ -364,12 +364,15 @@ void SourceReader::check_record_b_start(const rio::ScannedValue &v,
 // (substance: the values given before v).
 void SourceReader::check_repeat_limit(const rio::ScannedValue &v,
                                       std::size_t substance, bool repeated) {
+  if (!repeated) {
+    return;
+  }
   const auto repeat = static_cast<std::size_t>(v.repeat);
   // Values written out cost a byte or more each; only a repeat count
   // can give more values than the record has bytes.
   const std::size_t most = std::max<std::size_t>(
       most_repeated_substances, static_cast<std::size_t>(v.column) + 1);
-  if (repeated && (substance >= most || repeat > most - substance)) {
+  if (substance >= most || repeat > most - substance) {
     fail({"gentagelsestallet giver post B flere end " + std::to_string(most) +
               " v\xC3\xA6rdier",
           v.column + 1});
