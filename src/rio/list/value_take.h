@@ -67,8 +67,10 @@ void keep_for_repetition(FreeRead &read, ItemKind kind,
 [[gnu::always_inline]] inline ScannedValue
 take_value(FreeRead &read, ItemKind kind, Taking taking) {
   // Subtle: one object, built where the caller wants it, is returned.
-  const bool without_scan =
-      taking == Taking::items && (read.slash_seen || read.repeat_left > 0);
+  // Subtle: both conditions are read at once, with one branch on them.
+  const bool without_scan = taking == Taking::items &&
+                            (static_cast<unsigned>(read.slash_seen) |
+                             static_cast<unsigned>(read.repeat_left > 0)) != 0;
   ScannedValue value =
       without_scan ? taken_without_scan(read, kind) : scan_value(read, kind);
   if (without_scan) [[unlikely]] {
