@@ -100,6 +100,12 @@ fi
 [[ -x $floor ]] || die "floor not found or not executable: $floor"
 [[ -z $baseline || -x $baseline ]] || die "baseline not found or not executable: $baseline"
 command -v python3 >/dev/null || die "python3 is needed for the generator"
+# The runs are made in the scratch directory: names given relative to here
+# must still find the programs there.
+program=$(realpath -- "$program")
+floor=$(realpath -- "$floor")
+[[ -z $baseline ]] || baseline=$(realpath -- "$baseline")
+[[ ! -e $peak_rss ]] || peak_rss=$(realpath -- "$peak_rss")
 
 # How one run is measured: peak_rss when built, else GNU time.
 if [[ -x $peak_rss ]]; then
