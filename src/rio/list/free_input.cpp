@@ -86,25 +86,27 @@ void assign_character(const ItemDescriptor &item, std::string_view text) {
 // value or a slash, passing over record ends.
 [[gnu::always_inline]] inline void settle_item(FreeRead &read,
                                                const ItemDescriptor &item) {
+  // Subtle: the kinds are told apart by comparisons, the usual ones first,
+  // not by a table of jumps, whose one indirect branch the processor
+  // foresees worse than a few direct ones.
   for (;;) {
     const ScannedValue value = take_value(read, item.kind, Taking::items);
-    switch (value.kind) {
-    case ValueKind::blank_record:
-    case ValueKind::end_of_record:
-      next_record(read);
-      continue;
-    case ValueKind::slash:
-    case ValueKind::null:
-      return;
-    case ValueKind::fault:
-      raise_read_fault(read, value, *value.fault);
-    case ValueKind::delimited:
-      assign_character(item, value.text);
-      return;
-    case ValueKind::undelimited:
+    if (value.kind == ValueKind::undelimited) [[likely]] {
       assign_value(read, item, value);
       return;
     }
+    if (value.kind == ValueKind::delimited) {
+      assign_character(item, value.text);
+      return;
+    }
+    if (value.kind == ValueKind::fault) [[unlikely]] {
+      raise_read_fault(read, value, *value.fault);
+    }
+    if (value.kind != ValueKind::blank_record &&
+        value.kind != ValueKind::end_of_record) {
+      return; // a null value or a slash
+    }
+    next_record(read);
   }
 }
 
