@@ -227,6 +227,29 @@ TEST_F(ValueScanner, ValuesAtARecordsStart) {
   }
 }
 
+// The search for a closing delimiter looks at the sixteen bytes after the
+// opening one first, then at words of 64: a delimiter closing at the last
+// byte of those sixteen and at the first after them, a doubled one and the
+// other delimiter across their end, and a record that ends within them.
+TEST_F(ValueScanner, DelimitedValuesAcrossTheFirstSixteenBytes) {
+  const std::string x_14(14, 'x');
+  const std::string x_15(15, 'x');
+  const std::string x_16(16, 'x');
+  const ScanCase cases[] = {
+      {"'" + x_15 + "' 1\r\n", "ci", {"d'" + x_15 + "'@0", "u'1'@18"}},
+      {"'" + x_16 + "' 1\r\n", "ci", {"d'" + x_16 + "'@0", "u'1'@19"}},
+      {"'" + x_14 + "''y' 1\r\n", "ci", {"d'" + x_14 + "'y'@0j", "u'1'@20"}},
+      {"'" + x_15 + "\"y' 1\r\n", "ci", {"d'" + x_15 + "\"y'@0", "u'1'@20"}},
+      {"\"" + x_14 + "\r\nab\" 1\r\n",
+       "ci",
+       {"d'" + x_14 + "ab'@0+j", "u'1'@4"}},
+  };
+  for (const ScanCase &c : cases) {
+    SCOPED_TRACE(c.file);
+    EXPECT_EQ(scanned(c.file, c.kinds), c.values);
+  }
+}
+
 // A record longer than the buffer comes in pieces: columns count from the
 // record's start, and a value that runs into the next piece is joined.
 TEST_F(ValueScanner, LongRecordInPieces) {

@@ -234,7 +234,16 @@ undelimited_end(ValueScan &scan, std::size_t at, ItemKind kind,
 find_delimiter(const ValueScan &scan, char d, std::size_t at) {
   const char *p = scan.piece.data;
   const std::size_t n = scan.piece.length;
-  for (;; at += class_word_bytes) {
+  // The lane at at first; when it does not reach the piece's end and holds
+  // no d, the words after it.
+  for (std::uint32_t hits = delimiter_lane(p + at, n - at); hits != 0;
+       hits &= hits - 1) {
+    const std::size_t k = at + static_cast<std::size_t>(std::countr_zero(hits));
+    if (k == n || p[k] == d) {
+      return k;
+    }
+  }
+  for (at += class_lane_bytes;; at += class_word_bytes) {
     // Subtle: bytes past the piece's end, up to a word beyond it, lie in
     // the buffer or its slack; their bits are cleared, and the end's bit
     // stops the search.

@@ -80,6 +80,13 @@ inline std::uint32_t with_lane_end(std::uint32_t mask,
 [[gnu::noinline]] LaneClasses classify_lane(const char *lane,
                                             std::size_t left) noexcept;
 
+// delimiter_mask for the class_lane_bytes bytes from lane, all of which are
+// read, the piece's end marked as by classify_lane: the first step of the
+// search for a closing delimiter, which most values find there.
+//   "ab' x\"", left 6 -> 0b1100100
+[[gnu::noinline]] std::uint32_t delimiter_lane(const char *lane,
+                                               std::size_t left) noexcept;
+
 // The apostrophes and quotation marks among the class_word_bytes bytes from
 // word, all of which are read, the piece's end marked as by classify_word.
 //   "12 ,'a\"*" -> ...01010000

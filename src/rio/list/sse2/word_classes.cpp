@@ -53,6 +53,13 @@ WordClasses classify_word(const char *word, std::size_t left) noexcept {
   return {with_piece_end(~blanks, left), with_piece_end(stops, left)};
 }
 
+std::uint32_t delimiter_lane(const char *lane, std::size_t left) noexcept {
+  const __m128i block = load_lane(lane, 0);
+  const auto delimiters = static_cast<std::uint32_t>(
+      _mm_movemask_epi8(_mm_or_si128(equal(block, '\''), equal(block, '"'))));
+  return with_lane_end(delimiters, left);
+}
+
 std::uint64_t delimiter_mask(const char *word, std::size_t left) noexcept {
   std::uint64_t delimiters = 0;
   for (std::size_t lane = 0; lane < class_word_bytes; lane += lane_bytes) {
