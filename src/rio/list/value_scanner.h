@@ -224,7 +224,12 @@ undelimited_end(ValueScan &scan, std::size_t at, ItemKind kind,
   if (ends_at_stop(scan, stop)) {
     return {stop, true};
   }
-  return {undelimited_end_past(scan, at, stop, kind, so_far), false};
+  // Subtle: the way on gets a copy, so that so_far's address is not taken
+  // on the usual way, where it may then stay in registers.
+  UndelimitedSoFar past = so_far;
+  const std::size_t end = undelimited_end_past(scan, at, stop, kind, past);
+  so_far = past;
+  return {end, false};
 }
 
 // The first d (an apostrophe or a quotation mark) at or after at (at is at
