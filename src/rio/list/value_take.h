@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 #include "rio/list/value_scanner.h"
 #include "rio/unit/records.h"
@@ -15,7 +16,9 @@ namespace rio {
 // The state of one free-format read statement: the scanner's, and what the
 // take keeps from one value to the next.
 struct FreeRead : ValueScan {
-  std::int64_t repeat_left{0}; // further items that receive the last value
+  // Further items that receive the last value; after a slash, the largest
+  // value, so that one test tells a take that it gives no scanned value.
+  std::int64_t repeat_left{0};
   // What the last value was for the items it is handed on to: a null value,
   // a number, or a character value (delimited, or taken by a character item).
   enum class Last { null, numeric, character } last{Last::null};
@@ -67,10 +70,7 @@ void keep_for_repetition(FreeRead &read, ItemKind kind,
 [[gnu::always_inline]] inline ScannedValue
 take_value(FreeRead &read, ItemKind kind, Taking taking) {
   // Subtle: one object, built where the caller wants it, is returned.
-  // Subtle: both conditions are read at once, with one branch on them.
-  const bool without_scan = taking == Taking::items &&
-                            (static_cast<unsigned>(read.slash_seen) |
-                             static_cast<unsigned>(read.repeat_left > 0)) != 0;
+  const bool without_scan = taking == Taking::items && read.repeat_left > 0;
   ScannedValue value =
       without_scan ? taken_without_scan(read, kind) : scan_value(read, kind);
   if (without_scan) [[unlikely]] {
@@ -81,12 +81,15 @@ take_value(FreeRead &read, ItemKind kind, Taking taking) {
     return value;
   }
   read.found_value = true;
-  if (taking == Taking::items) {
-    // Subtle: a slash after a count ("2*/") is no value to hand on.
-    if (value.kind == ValueKind::slash) [[unlikely]] {
+  // Subtle: a slash or a count is rare, so one branch tells them from the
+  // usual value; a slash after a count ("2*/") is no value to hand on.
+  if (taking == Taking::items &&
+      (static_cast<unsigned>(value.kind == ValueKind::slash) |
+       static_cast<unsigned>(value.repeat > 1)) != 0) [[unlikely]] {
+    if (value.kind == ValueKind::slash) {
       read.slash_seen = true;
-    } else if (value.repeat > 1 && value.kind != ValueKind::fault)
-        [[unlikely]] {
+      read.repeat_left = std::numeric_limits<std::int64_t>::max();
+    } else if (value.kind != ValueKind::fault) {
       keep_for_repetition(read, kind, value);
     }
   }
