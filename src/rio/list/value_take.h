@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <limits>
 
 #include "rio/list/value_scanner.h"
 #include "rio/unit/records.h"
@@ -53,6 +52,10 @@ ScannedValue taken_without_scan(FreeRead &read, ItemKind kind);
 void keep_for_repetition(FreeRead &read, ItemKind kind,
                          const ScannedValue &value);
 
+// take_value for the items of a statement after a slash: every later take
+// gives the slash again, without a scan.
+void note_slash(FreeRead &read);
+
 // The next event of the statement for an item of the kind, as a
 // ScannedValue: its kind says which. A record end before the statement's
 // first value is a blank record (blank_record), one after it end_of_record;
@@ -81,15 +84,12 @@ take_value(FreeRead &read, ItemKind kind, Taking taking) {
     return value;
   }
   read.found_value = true;
-  // Subtle: a slash or a count is rare, so one branch tells them from the
-  // usual value; a slash after a count ("2*/") is no value to hand on.
-  if (taking == Taking::items &&
-      (static_cast<unsigned>(value.kind == ValueKind::slash) |
-       static_cast<unsigned>(value.repeat > 1)) != 0) [[unlikely]] {
-    if (value.kind == ValueKind::slash) {
-      read.slash_seen = true;
-      read.repeat_left = std::numeric_limits<std::int64_t>::max();
-    } else if (value.kind != ValueKind::fault) {
+  if (taking == Taking::items) {
+    // Subtle: a slash after a count ("2*/") is no value to hand on.
+    if (value.kind == ValueKind::slash) [[unlikely]] {
+      note_slash(read);
+    } else if (value.repeat > 1 && value.kind != ValueKind::fault)
+        [[unlikely]] {
       keep_for_repetition(read, kind, value);
     }
   }
