@@ -11,6 +11,12 @@ Layout written (one record per line):
                           (1.234E-02, 0.12340E+01, 3.5e+01, 1.5D-3, 0.5, .25, 12)
                 record C: time-variation code and a few factors
 
+Emissions (--emissions): "mixed" as above; "exponent" as files written by
+programs that edit their reals in exponent form: about 70 % of the emissions
+as 1.234E-02, 1.2340E-02, 0.1234E-01 or 1.234e-02 (rarely 1.234D-02), the
+rest as 0.012340, 12.34 or in the shortest of the two forms (%g), with
+commas between them more often. Record A and C are drawn alike in both.
+
 Speed: drawing every number of every source with the random module would run
 at a few MB/s. Instead the record bodies are drawn once into pools (by default
 65536 A bodies, 32768 B records, 4096 C records) and every source picks one of
@@ -25,6 +31,7 @@ CR LF unless --lf is given.
 Examples:
   gen_kld.py --size 100M --out /tmp/pv-bench/100M.kld
   gen_kld.py --sources 3 --seed 7 --lf --out small.kld
+  gen_kld.py --sources 65000 --seed 5 --emissions exponent --out e.kld
 """
 
 import argparse
@@ -165,11 +172,38 @@ def spell_emission(value, rng):
     return text  # 0.5, 12.75
 
 
-def make_emission(rng, first):
+def spell_emission_in_exponent_form(value, rng):
+    """One emission as a program that edits its reals in exponent form
+    writes it, now and then in fixed form."""
+    r = rng.random()
+    if r < 0.25:
+        return f"{value:.3E}"  # 1.234E-02
+    if r < 0.40:
+        return f"{value:.4E}"  # 1.2340E-02
+    if r < 0.55:
+        # Fortran E editing with four digits: 0.1234E-01
+        exp = math.floor(math.log10(value)) + 1
+        mant = value / 10.0**exp
+        if mant >= 0.99995:
+            mant /= 10.0
+            exp += 1
+        return f"0.{round(mant * 1e4):04d}E{exp:+03d}"
+    if r < 0.67:
+        return f"{value:.3e}"  # 1.234e-02
+    if r < 0.70:
+        return f"{value:.3E}".replace("E", "D")  # 1.234D-02
+    if r < 0.88:
+        return f"{value:.6f}" if value < 1.0 else f"{value:.2f}"  # 0.012340, 12.34
+    return f"{value:g}"  # 0.0123457, 1.23457e-05
+
+
+def make_emission(rng, first, emissions="mixed"):
     """Text of one emission; the first one of a record is never zero."""
     if not first and rng.random() < 0.2:
         return rng.choice(("0.0", "0", "0.000E+00", ".0"))
     value = 10.0 ** rng.uniform(-5.0, 2.5)
+    if emissions == "exponent":
+        return spell_emission_in_exponent_form(value, rng)
     text = spell_emission(value, rng)
     return text
 
@@ -228,10 +262,23 @@ def make_record_a_body(rng, sites):
     return join_values(values, style, ())
 
 
-def make_record_b(rng):
+def pick_exponent_file_style(rng):
+    """Separators of record B in a file of the exponent kind: commas more
+    often than in the mixed kind."""
+    r = rng.random()
+    if r < 0.60:
+        return "aligned"
+    if r < 0.80:
+        return "blank"
+    return "comma"
+
+
+def make_record_b(rng, emissions="mixed"):
     count = rng.randint(5, 10)
-    values = [make_emission(rng, k == 0) for k in range(count)]
-    return join_record(values, pick_style(rng), (12,) * count)
+    values = [make_emission(rng, k == 0, emissions) for k in range(count)]
+    style = (pick_exponent_file_style(rng) if emissions == "exponent"
+             else pick_style(rng))
+    return join_record(values, style, (12,) * count)
 
 
 def make_record_c(rng):
@@ -257,7 +304,8 @@ def generate(args):
     sites = [(rng.uniform(X_MIN, X_MAX), rng.uniform(Y_MIN, Y_MAX))
              for _ in range(SITE_COUNT)]
     pool_a = [make_record_a_body(rng, sites) for _ in range(args.pool)]
-    pool_b = [make_record_b(rng) for _ in range(max(1, args.pool // 2))]
+    pool_b = [make_record_b(rng, args.emissions)
+              for _ in range(max(1, args.pool // 2))]
     pool_c = [make_record_c(rng) for _ in range(max(1, args.pool // 16))]
 
     wanted = args.sources
@@ -327,6 +375,10 @@ def main():
                         help="end lines with LF alone instead of CR LF")
     parser.add_argument("--count-word", default="kilder",
                         help="word after the count on record 1 ('' for none)")
+    parser.add_argument("--emissions", choices=("mixed", "exponent"),
+                        default="mixed",
+                        help="spellings of the emissions on record B: mixed"
+                        " (default) or mostly in exponent form")
     parser.add_argument("--pool", type=int, default=1 << 16,
                         help="distinct record A bodies to draw from (default 65536)")
     parser.add_argument("--quiet", action="store_true", help="no summary line")

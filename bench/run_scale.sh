@@ -35,6 +35,10 @@
 #   --rounds N      rounds per size (env PV_BENCH_ROUNDS, default 5)
 #   --seed N        generator seed (env PV_BENCH_SEED, default 1)
 #   --lf            generate LF line ends instead of CR LF
+#   --emissions KIND the generator's spellings of the emissions: mixed
+#                   (default) or exponent (mostly in exponent form)
+#   --file PATH     time this file instead of generated ones (--sizes,
+#                   --seed, --lf and --emissions are then not used)
 #
 # MB means 10^6 bytes. Per-round figures are appended to DIR/rounds.tsv.
 
@@ -52,6 +56,8 @@ sizes=${PV_BENCH_SIZES:-"10M 100M 1G"}
 rounds=${PV_BENCH_ROUNDS:-5}
 seed=${PV_BENCH_SEED:-1}
 line_ends=crlf
+emissions=mixed
+given_file=
 generator=$script_dir/gen_kld.py
 
 usage() {
@@ -70,6 +76,8 @@ while (($# > 0)); do
   --rounds) rounds=$2; shift 2 ;;
   --seed) seed=$2; shift 2 ;;
   --lf) line_ends=lf; shift ;;
+  --emissions) emissions=$2; shift 2 ;;
+  --file) given_file=$2; shift 2 ;;
   -h | --help) usage ;;
   *) echo "run_scale: unknown option: $1" >&2; usage ;;
   esac
@@ -81,10 +89,23 @@ die() {
 }
 
 [[ $rounds =~ ^[1-9][0-9]*$ ]] || die "--rounds must be a positive integer"
+[[ $emissions == mixed || $emissions == exponent ]] ||
+  die "--emissions must be mixed or exponent"
+if [[ -n $given_file ]]; then
+  [[ -f $given_file ]] || die "file not found: $given_file"
+  given_file=$(realpath -- "$given_file")
+  sizes=given
+fi
 [[ -x $program ]] || die "program not found or not executable: $program"
 [[ -x $floor ]] || die "floor not found or not executable: $floor"
 [[ -z $baseline || -x $baseline ]] || die "baseline not found or not executable: $baseline"
 command -v python3 >/dev/null || die "python3 is needed for the generator"
+# The runs are made in the scratch directory: names given relative to here
+# must still find the programs there.
+program=$(realpath -- "$program")
+floor=$(realpath -- "$floor")
+[[ -z $baseline ]] || baseline=$(realpath -- "$baseline")
+[[ ! -e $peak_rss ]] || peak_rss=$(realpath -- "$peak_rss")
 
 # How one run is measured: peak_rss when built, else GNU time.
 if [[ -x $peak_rss ]]; then
@@ -150,6 +171,9 @@ run_floor() {
 
 gen_flags=()
 [[ $line_ends == lf ]] && gen_flags+=(--lf)
+[[ $emissions == mixed ]] || gen_flags+=(--emissions "$emissions")
+kind_suffix=
+[[ $emissions == mixed ]] || kind_suffix=-$emissions
 
 if [[ -n $baseline ]]; then
   printf '%-6s %10s %12s %12s %8s %14s %12s %10s\n' size file_MB prog_MB/s floor_MB/s ratio \
@@ -159,16 +183,22 @@ else
 fi
 cat "$report"
 for size in $sizes; do
-  file=$bench_dir/pv-$size-s$seed-$line_ends.kld
-  stamp="$file.args"
-  args="--size $size --seed $seed ${gen_flags[*]:-}"
-  if [[ ! -f $file || ! -f $stamp || $(cat "$stamp") != "$args" ]]; then
-    rm -f "$stamp"
-    python3 "$generator" --size "$size" --seed "$seed" ${gen_flags[@]+"${gen_flags[@]}"} --out "$file"
-    printf '%s' "$args" >"$stamp"
+  if [[ -n $given_file ]]; then
+    file=$given_file
+    # The name the program is given: a bare one, quoted (see above).
+    name=given-$(basename "$file" | tr -c 'A-Za-z0-9._\n-' '_' | cut -c1-60)
+  else
+    file=$bench_dir/pv-$size-s$seed-$line_ends$kind_suffix.kld
+    stamp="$file.args"
+    args="--size $size --seed $seed ${gen_flags[*]:-}"
+    if [[ ! -f $file || ! -f $stamp || $(cat "$stamp") != "$args" ]]; then
+      rm -f "$stamp"
+      python3 "$generator" --size "$size" --seed "$seed" ${gen_flags[@]+"${gen_flags[@]}"} --out "$file"
+      printf '%s' "$args" >"$stamp"
+    fi
+    name=$(basename "$file")
   fi
   bytes=$(stat -c %s "$file")
-  name=$(basename "$file")
   ln -sfn "$file" "$work_dir/$name"
 
   cat "$file" >/dev/null # warm the page cache

@@ -214,6 +214,32 @@ TEST_F(ConnectDeathTest, ReadOnlyResultFileRefusedAtFirstWrite) {
   rio::disconnect_unit(result_unit, 52);
 }
 
+// What permits a transfer is taken again at every connect: a unit once
+// written, disconnected and connected again to the file made read-only
+// refuses the next write.
+TEST_F(ConnectDeathTest, PermissionTakenAgainAtEveryConnect) {
+  const std::string result = path("Punktvaegten.dat");
+  rio::connect_unit(result_unit, field_of(result), "unknown", 47);
+  rio::Statement first =
+      rio::begin_transfer(result_unit, rio::Direction::output, 48);
+  rio::put_record(first, " first", 6, true);
+  rio::disconnect_unit(result_unit, 52);
+  std::filesystem::permissions(result, std::filesystem::perms(0444));
+  rio::connect_unit(result_unit, field_of(result), "unknown", 47);
+  EXPECT_EXIT(
+      {
+        rio::Statement unit =
+            rio::begin_transfer(result_unit, rio::Direction::output, 48);
+        rio::put_record(unit, " second", 7, true);
+        rio::disconnect_unit(result_unit, 52);
+      },
+      ::testing::ExitedWithCode(exit_level_s),
+      exactly("Permission denied (unit=20).\r\n"
+              " Error occurs at or near line 48 of _MAIN__   \r\n"));
+  EXPECT_EQ(read_file(result), " first\r\n");
+  rio::disconnect_unit(result_unit, 52);
+}
+
 // A diagnostic closes what is still open: the result file gets what was
 // written to it and is cut there, and a pending console line end is
 // written.

@@ -193,6 +193,63 @@ TEST_F(ValueScanner, ValuesAcrossWords) {
   }
 }
 
+// At a record's start the scanner first looks at the sixteen bytes there
+// alone: a value that ends within them at a blank, TAB, comma or slash, or at
+// the record's end, is found from them; anything else (a value that goes on
+// past them, blanks to their end, a count's asterisk, a comma, a delimiter)
+// is found as everywhere else, with the same values.
+TEST_F(ValueScanner, ValuesAtARecordsStart) {
+  const std::string blanks_15(15, ' ');
+  const std::string blanks_16(16, ' ');
+  const std::string digits_15(15, '1');
+  const std::string digits_16(16, '1');
+  const ScanCase cases[] = {
+      {"   7 x\r\n", "ic", {"u'7'@3", "u'x'@5"}},
+      {digits_15 + " 2\r\n", "rr", {"u'" + digits_15 + "'@0", "u'2'@16"}},
+      {digits_16 + " 2\r\n", "rr", {"u'" + digits_16 + "'@0", "u'2'@17"}},
+      {blanks_15 + "5\r\n", "ii", {"u'5'@15", "e@16"}},
+      {blanks_16 + "5\r\n", "ii", {"u'5'@16", "e@17"}},
+      {blanks_15 + "56 7\r\n", "ii", {"u'56'@15", "u'7'@18"}},
+      {"12\r\n3\r\n", "iii", {"u'12'@0", "e@2", "u'3'@0"}},
+      {"\t9,8\r\n", "ii", {"u'9'@1", "u'8'@3"}},
+      {"4/5\r\n", "ii", {"u'4'@0", "s@1"}},
+      {"3*7 8\r\n", "iii", {"u'7'@2x3", "u'8'@4", "e@5"}},
+      {"a*7 8\r\n", "cc", {"u'a*7'@0", "u'8'@4"}},
+      {", 5\r\n", "ii", {"n@0", "u'5'@2"}},
+      {"'ab' 5\r\n", "ci", {"d'ab'@0", "u'5'@5"}},
+      {"(1) 5\r\n", "ci", {"u'(1)'@0", "u'5'@4"}},
+      {"x\x01y 5\r\n", "ci", {"u'x\x01y'@0", "u'5'@4"}},
+      {"   \r\n 6\r\n", "ii", {"e@3", "u'6'@1"}},
+  };
+  for (const ScanCase &c : cases) {
+    SCOPED_TRACE(c.file);
+    EXPECT_EQ(scanned(c.file, c.kinds), c.values);
+  }
+}
+
+// The search for a closing delimiter looks at the sixteen bytes after the
+// opening one first, then at words of 64: a delimiter closing at the last
+// byte of those sixteen and at the first after them, a doubled one and the
+// other delimiter across their end, and a record that ends within them.
+TEST_F(ValueScanner, DelimitedValuesAcrossTheFirstSixteenBytes) {
+  const std::string x_14(14, 'x');
+  const std::string x_15(15, 'x');
+  const std::string x_16(16, 'x');
+  const ScanCase cases[] = {
+      {"'" + x_15 + "' 1\r\n", "ci", {"d'" + x_15 + "'@0", "u'1'@18"}},
+      {"'" + x_16 + "' 1\r\n", "ci", {"d'" + x_16 + "'@0", "u'1'@19"}},
+      {"'" + x_14 + "''y' 1\r\n", "ci", {"d'" + x_14 + "'y'@0j", "u'1'@20"}},
+      {"'" + x_15 + "\"y' 1\r\n", "ci", {"d'" + x_15 + "\"y'@0", "u'1'@20"}},
+      {"\"" + x_14 + "\r\nab\" 1\r\n",
+       "ci",
+       {"d'" + x_14 + "ab'@0+j", "u'1'@4"}},
+  };
+  for (const ScanCase &c : cases) {
+    SCOPED_TRACE(c.file);
+    EXPECT_EQ(scanned(c.file, c.kinds), c.values);
+  }
+}
+
 // A record longer than the buffer comes in pieces: columns count from the
 // record's start, and a value that runs into the next piece is joined.
 TEST_F(ValueScanner, LongRecordInPieces) {

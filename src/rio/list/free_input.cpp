@@ -22,7 +22,8 @@ namespace {
 // where the sixteen bytes from its start may be read (a transfer buffer, or
 // a joined value's kept bytes), so an item of 8 to 16 bytes is filled from
 // two words without library calls.
-void assign_character(const ItemDescriptor &item, std::string_view text) {
+void assign_character_otherwise(const ItemDescriptor &item,
+                                std::string_view text) {
   char *target = static_cast<char *>(item.address);
   const std::size_t kept =
       text.size() < item.length ? text.size() : item.length;
@@ -59,6 +60,31 @@ void assign_character(const ItemDescriptor &item, std::string_view text) {
   std::memset(target + kept, ' ', item.length - kept);
 }
 
+// assign_character_otherwise, an item of eight bytes (a source's name) in
+// the caller: one word of the value, its bytes past the value's end
+// blanks, stored at once.
+//   "KILDE1" -> "KILDE1  "     "SOURCE-NAME" -> "SOURCE-N"
+[[gnu::always_inline]] inline void assign_character(const ItemDescriptor &item,
+                                                    std::string_view text) {
+  if constexpr (std::endian::native == std::endian::little) {
+    if (item.length == sizeof(std::uint64_t)) {
+      constexpr std::uint64_t blanks = 0x2020202020202020ULL;
+      std::uint64_t word;
+      std::memcpy(&word, text.data(), sizeof word);
+      const std::size_t kept =
+          text.size() < sizeof word ? text.size() : sizeof word;
+      // The low kept bytes of a word; the shift of 8 * kept bits in two
+      // halves, so that a whole word takes no shift by its width.
+      const auto half = static_cast<unsigned>(4 * kept);
+      const std::uint64_t keep = ~((~std::uint64_t{0} << half) << half);
+      word = (word & keep) | (blanks & ~keep);
+      std::memcpy(item.address, &word, sizeof word);
+      return;
+    }
+  }
+  assign_character_otherwise(item, text);
+}
+
 // Stores a value into its item: a character value as it stands, a number
 // converted by the item's kind (in its plain spelling at once); a number
 // that cannot be converted raises its diagnostic.
@@ -86,25 +112,27 @@ void assign_character(const ItemDescriptor &item, std::string_view text) {
 // value or a slash, passing over record ends.
 [[gnu::always_inline]] inline void settle_item(FreeRead &read,
                                                const ItemDescriptor &item) {
+  // Subtle: the kinds are told apart by comparisons, the usual ones first,
+  // not by a table of jumps, whose one indirect branch the processor
+  // foresees worse than a few direct ones.
   for (;;) {
     const ScannedValue value = take_value(read, item.kind, Taking::items);
-    switch (value.kind) {
-    case ValueKind::blank_record:
-    case ValueKind::end_of_record:
-      next_record(read);
-      continue;
-    case ValueKind::slash:
-    case ValueKind::null:
-      return;
-    case ValueKind::fault:
-      raise_read_fault(read, value, *value.fault);
-    case ValueKind::delimited:
-      assign_character(item, value.text);
-      return;
-    case ValueKind::undelimited:
+    if (value.kind == ValueKind::undelimited) [[likely]] {
       assign_value(read, item, value);
       return;
     }
+    if (value.kind == ValueKind::delimited) {
+      assign_character(item, value.text);
+      return;
+    }
+    if (value.kind == ValueKind::fault) [[unlikely]] {
+      raise_read_fault(read, value, *value.fault);
+    }
+    if (value.kind != ValueKind::blank_record &&
+        value.kind != ValueKind::end_of_record) {
+      return; // a null value or a slash
+    }
+    next_record(read);
   }
 }
 

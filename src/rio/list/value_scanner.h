@@ -224,7 +224,12 @@ undelimited_end(ValueScan &scan, std::size_t at, ItemKind kind,
   if (ends_at_stop(scan, stop)) {
     return {stop, true};
   }
-  return {undelimited_end_past(scan, at, stop, kind, so_far), false};
+  // Subtle: the way on gets a copy, so that so_far's address is not taken
+  // on the usual way, where it may then stay in registers.
+  UndelimitedSoFar past = so_far;
+  const std::size_t end = undelimited_end_past(scan, at, stop, kind, past);
+  so_far = past;
+  return {end, false};
 }
 
 // The first d (an apostrophe or a quotation mark) at or after at (at is at
@@ -234,7 +239,16 @@ undelimited_end(ValueScan &scan, std::size_t at, ItemKind kind,
 find_delimiter(const ValueScan &scan, char d, std::size_t at) {
   const char *p = scan.piece.data;
   const std::size_t n = scan.piece.length;
-  for (;; at += class_word_bytes) {
+  // The lane at at first; when it does not reach the piece's end and holds
+  // no d, the words after it.
+  for (std::uint32_t hits = delimiter_lane(p + at, n - at); hits != 0;
+       hits &= hits - 1) {
+    const std::size_t k = at + static_cast<std::size_t>(std::countr_zero(hits));
+    if (k == n || p[k] == d) {
+      return k;
+    }
+  }
+  for (at += class_lane_bytes;; at += class_word_bytes) {
     // Subtle: bytes past the piece's end, up to a word beyond it, lie in
     // the buffer or its slack; their bits are cleared, and the end's bit
     // stops the search.
@@ -282,6 +296,51 @@ scan_undelimited(ValueScan &scan, ItemKind kind, UndelimitedSoFar so_far,
                           end.at);
   }
   return scan_undelimited_on(scan, kind, so_far, repeat, end.at);
+}
+
+// The fast lane of scan_value, for a cursor that the window does not
+// cover (the first value of a record, mostly): the usual value, an
+// undelimited one that begins and ends within the lane at the cursor, found
+// from the lane's classes alone, with no word classified. Gives what the
+// general way (scan_undelimited) gives for it, from the same masks' rule:
+// blanks and TABs at most before it, a first byte that starts an
+// undelimited value for any item, and an end at a blank, TAB, comma or
+// slash, or at the end of a piece that completes its record. False, with
+// the scan as it was, for anything else, which the general way decides.
+//   "  12 3" -> "12" at 2      "3*7", ",5", "'a'", a value past the lane
+//                              -> false
+[[gnu::always_inline]] inline bool scan_in_lane(ValueScan &scan,
+                                                ScannedValue &value) {
+  const std::size_t at = scan.cursor;
+  const LaneClasses lane =
+      classify_lane(scan.piece.data + at, scan.piece.length - at);
+  const std::uint32_t starts = lane.nonblanks;
+  if (starts == 0) {
+    return false; // blanks and TABs to the lane's end
+  }
+  const std::size_t start =
+      at + static_cast<std::size_t>(std::countr_zero(starts));
+  // Subtle: the piece's end is marked among the nonblanks; its byte, past
+  // the piece, may be anything, and the general way takes the record's end.
+  if (start == scan.piece.length ||
+      !starts_undelimited_value(scan.piece.data[start])) {
+    return false;
+  }
+  // The value's first byte is no stop, so the first stop after it is its
+  // first stop from start.
+  const std::uint32_t stops = lane.stops >> (start - at);
+  if (stops == 0) {
+    return false; // the value goes on past the lane
+  }
+  const std::size_t end =
+      start + static_cast<std::size_t>(std::countr_zero(stops));
+  if (!ends_at_stop(scan, end)) {
+    return false; // a repeat count's asterisk, or a piece's end
+  }
+  scan.comma_null = false;
+  scan.cursor = end;
+  value = value_in_piece(scan, ValueKind::undelimited, 1, start, start, end);
+  return true;
 }
 
 // scan_delimited for a value that holds a doubled delimiter or does not
@@ -344,9 +403,20 @@ ScannedValue scan_past_piece(ValueScan &scan, ItemKind kind);
   // Subtle: the usual value is found from the window's masks alone; the
   // bytes read below only decide the way, so that one value's search hardly
   // waits for the one before it.
+  if (scan.cursor - scan.window_start >= class_word_bytes) {
+    // The fast lane at a record's start alone: a search from there that
+    // goes on beyond the lane classifies the word that serves the values
+    // after it too.
+    if (scan.cursor == 0 && scan.window_start == no_window) {
+      ScannedValue value;
+      if (scan_in_lane(scan, value)) {
+        return value;
+      }
+    }
+    classify_window(scan, scan.cursor);
+  }
   const char *p = scan.piece.data;
   const std::size_t n = scan.piece.length;
-  cover_window(scan, scan.cursor);
   std::size_t at = next_nonblank(scan, scan.cursor);
   if (at < n && p[at] == ',' && !scan.comma_null) {
     // A comma after a value separates; one after it is a null value.

@@ -1,6 +1,9 @@
 // The take of free-format input: the repeat hand-on.
 #include "rio/list/value_take.h"
 
+#include <cstdint>
+#include <limits>
+
 #include "rio/number/joined_value.h"
 #include "rio/unit/unit.h"
 #include "sys/internal_check.h"
@@ -27,6 +30,11 @@ void keep_for_repetition(FreeRead &read, ItemKind kind,
     kept.clear();
     kept.append(value.text.data(), value.text.size());
   }
+}
+
+void note_slash(FreeRead &read) {
+  read.slash_seen = true;
+  read.repeat_left = std::numeric_limits<std::int64_t>::max();
 }
 
 ScannedValue taken_without_scan(FreeRead &read, ItemKind kind) {

@@ -15,7 +15,9 @@ namespace rio {
 // The state of one free-format read statement: the scanner's, and what the
 // take keeps from one value to the next.
 struct FreeRead : ValueScan {
-  std::int64_t repeat_left{0}; // further items that receive the last value
+  // Further items that receive the last value; after a slash, the largest
+  // value, so that one test tells a take that it gives no scanned value.
+  std::int64_t repeat_left{0};
   // What the last value was for the items it is handed on to: a null value,
   // a number, or a character value (delimited, or taken by a character item).
   enum class Last { null, numeric, character } last{Last::null};
@@ -50,6 +52,10 @@ ScannedValue taken_without_scan(FreeRead &read, ItemKind kind);
 void keep_for_repetition(FreeRead &read, ItemKind kind,
                          const ScannedValue &value);
 
+// take_value for the items of a statement after a slash: every later take
+// gives the slash again, without a scan.
+void note_slash(FreeRead &read);
+
 // The next event of the statement for an item of the kind, as a
 // ScannedValue: its kind says which. A record end before the statement's
 // first value is a blank record (blank_record), one after it end_of_record;
@@ -67,8 +73,7 @@ void keep_for_repetition(FreeRead &read, ItemKind kind,
 [[gnu::always_inline]] inline ScannedValue
 take_value(FreeRead &read, ItemKind kind, Taking taking) {
   // Subtle: one object, built where the caller wants it, is returned.
-  const bool without_scan =
-      taking == Taking::items && (read.slash_seen || read.repeat_left > 0);
+  const bool without_scan = taking == Taking::items && read.repeat_left > 0;
   ScannedValue value =
       without_scan ? taken_without_scan(read, kind) : scan_value(read, kind);
   if (without_scan) [[unlikely]] {
@@ -82,7 +87,7 @@ take_value(FreeRead &read, ItemKind kind, Taking taking) {
   if (taking == Taking::items) {
     // Subtle: a slash after a count ("2*/") is no value to hand on.
     if (value.kind == ValueKind::slash) [[unlikely]] {
-      read.slash_seen = true;
+      note_slash(read);
     } else if (value.repeat > 1 && value.kind != ValueKind::fault)
         [[unlikely]] {
       keep_for_repetition(read, kind, value);

@@ -50,6 +50,43 @@ inline std::uint64_t with_piece_end(std::uint64_t mask,
 [[gnu::noinline]] WordClasses classify_word(const char *word,
                                             std::size_t left) noexcept;
 
+// The bytes of a lane, the first class_lane_bytes bytes of a word: what the
+// value scanner's fast lane classifies to find the usual value at a
+// record's start without classifying a whole word.
+inline constexpr std::size_t class_lane_bytes = 16;
+
+// Bit k of each mask stands for byte k of the lane; no bit above the lane's
+// is set.
+struct LaneClasses {
+  std::uint32_t nonblanks; // neither a blank nor a TAB
+  std::uint32_t stops;     // blank, TAB, comma, slash or asterisk
+};
+
+// with_piece_end for a lane's mask.
+//   mask 0b1010, left 2 -> 0b110      mask 0b1010, left 16 or more -> 0b1010
+inline std::uint32_t with_lane_end(std::uint32_t mask,
+                                   std::size_t left) noexcept {
+  if (left >= class_lane_bytes) {
+    return mask;
+  }
+  const std::uint32_t end = std::uint32_t{1} << left;
+  return (mask & (end - 1)) | end;
+}
+
+// classify_word for the class_lane_bytes bytes from lane, all of which are
+// read, the piece's end marked in both masks when the lane reaches it (left
+// bytes of the piece from lane).
+//   " 12 x", left 5 -> nonblanks 0b110110, stops 0b101001
+[[gnu::noinline]] LaneClasses classify_lane(const char *lane,
+                                            std::size_t left) noexcept;
+
+// delimiter_mask for the class_lane_bytes bytes from lane, all of which are
+// read, the piece's end marked as by classify_lane: the first step of the
+// search for a closing delimiter, which most values find there.
+//   "ab' x\"", left 6 -> 0b1100100
+[[gnu::noinline]] std::uint32_t delimiter_lane(const char *lane,
+                                               std::size_t left) noexcept;
+
 // The apostrophes and quotation marks among the class_word_bytes bytes from
 // word, all of which are read, the piece's end marked as by classify_word.
 //   "12 ,'a\"*" -> ...01010000

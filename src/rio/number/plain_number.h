@@ -55,7 +55,8 @@ struct Bytes {
   const std::uint32_t within = (std::uint32_t{1} << n) - 1;
   const char first = text[0];
   const bool negative = first == '-';
-  const unsigned sign = negative || first == '+' ? 1U : 0U;
+  const unsigned sign =
+      static_cast<unsigned>(negative) | static_cast<unsigned>(first == '+');
   return {sign, negative, within & ~digit_mask(text) & ~sign};
 }
 
@@ -68,9 +69,11 @@ struct Bytes {
   std::memcpy(&word, text, sizeof word);
   word &= 0x0F0F0F0F0F0F0F0FULL;
   // Subtle: shifting left drops the bytes after the run and brings in zero
-  // digits before it, so the run reads as an eight-digit number.
-  const unsigned shift = 64 - 8 * count;
-  word = shift < 64 ? word << shift : 0;
+  // digits before it, so the run reads as an eight-digit number. The shift
+  // of 64 - 8 * count bits is made in two halves, so that a count of 0
+  // shifts every digit out without a shift by the word's width.
+  const unsigned half_shift = 32 - 4 * count;
+  word = (word << half_shift) << half_shift;
   // Pairs, then fours, then all eight digits, combined in place.
   word = word * 10 + (word >> 8);
   constexpr std::uint64_t pair_mask = 0x000000FF000000FFULL;

@@ -160,6 +160,8 @@ void connect_unit(std::int32_t number, std::string_view name_field,
   unit.file_status = file_status;
   unit.read_from = false;
   unit.written = false;
+  ready_for(unit, Direction::input) = false;
+  ready_for(unit, Direction::output) = false;
 }
 
 void open_for_transfer(Unit &unit, Direction direction, int line) {
@@ -173,6 +175,7 @@ void open_for_transfer(Unit &unit, Direction direction, int line) {
   if (!transfer_permitted(unit, direction)) {
     diag::report_permission_denied(unit.number, line);
   }
+  ready_for(unit, direction) = true;
 }
 
 void disconnect_unit(std::int32_t number, int line) {
@@ -203,11 +206,15 @@ void disconnect_unit(std::int32_t number, int line) {
     sys::SysError closed = sys::close_file(handle);
     if (closed) {
       unit.open = false;
+      ready_for(unit, Direction::input) = false;
+      ready_for(unit, Direction::output) = false;
       diag::report_call_failure(diag::FailedCall::close_handle, closed.code,
                                 unit.number, line);
     }
   }
   unit.open = false;
+  ready_for(unit, Direction::input) = false;
+  ready_for(unit, Direction::output) = false;
   unit.name.clear();
 }
 

@@ -38,8 +38,17 @@ struct Unit {
   // connection moves data in one direction only; begin_transfer checks it.
   bool read_from{false};
   bool written{false};
+  // Indexed by Direction: the unit is open and a transfer in the direction
+  // was found permitted since it opened (open_for_transfer), so that the
+  // next one begins without more ado. Cleared where what permits it may
+  // change: at the connect and the disconnect.
+  bool ready_for[2]{false, false};
   StatementScratch scratch; // lent to the statement in progress
 };
+
+inline bool &ready_for(Unit &unit, Direction direction) {
+  return unit.ready_for[direction == Direction::output ? 1 : 0];
+}
 
 // Connects the unit to the file named by the blank-padded field, with status
 // "old" or "unknown". A blank field asks for the name on the console.
@@ -60,7 +69,7 @@ inline bool transfer_permitted(const Unit &unit, Direction direction) {
 
 // Opens the unit at the first transfer of a statement, and reports a file
 // that refuses the direction (begin_transfer, in unit_table.h, calls it
-// when the unit is not open or the transfer is not permitted).
+// until a transfer in the direction has been found permitted, ready_for).
 void open_for_transfer(Unit &unit, Direction direction, int line);
 
 // Disconnects with close status keep: writes out what is buffered and cuts a

@@ -39,7 +39,9 @@ inline Unit &unit_record(std::int32_t number) {
 inline Statement begin_transfer(std::int32_t number, Direction direction,
                                 int line) {
   Unit &unit = unit_record(number);
-  if (!unit.open || !transfer_permitted(unit, direction)) {
+  // Subtle: ready_for holds what !unit.open || !transfer_permitted(unit,
+  // direction) would say once it has been false, so one flag is read.
+  if (!ready_for(unit, direction)) [[unlikely]] {
     open_for_transfer(unit, direction, line);
   }
   // Subtle: the disconnect writes out a buffer that holds output, and

@@ -26,6 +26,18 @@ __m128i equal(__m128i block, char c) noexcept {
 
 } // namespace
 
+LaneClasses classify_lane(const char *lane, std::size_t left) noexcept {
+  const __m128i block = load_lane(lane, 0);
+  const __m128i blanks = _mm_or_si128(equal(block, ' '), equal(block, '\t'));
+  const __m128i separators = _mm_or_si128(
+      equal(block, ','), _mm_or_si128(equal(block, '/'), equal(block, '*')));
+  const auto nonblanks = static_cast<std::uint32_t>(
+      static_cast<std::uint16_t>(~_mm_movemask_epi8(blanks)));
+  const auto stops = static_cast<std::uint32_t>(
+      _mm_movemask_epi8(_mm_or_si128(blanks, separators)));
+  return {with_lane_end(nonblanks, left), with_lane_end(stops, left)};
+}
+
 WordClasses classify_word(const char *word, std::size_t left) noexcept {
   std::uint64_t blanks = 0;
   std::uint64_t stops = 0;
@@ -39,6 +51,13 @@ WordClasses classify_word(const char *word, std::size_t left) noexcept {
     stops |= lane_mask(_mm_or_si128(lane_blanks, separators), lane);
   }
   return {with_piece_end(~blanks, left), with_piece_end(stops, left)};
+}
+
+std::uint32_t delimiter_lane(const char *lane, std::size_t left) noexcept {
+  const __m128i block = load_lane(lane, 0);
+  const auto delimiters = static_cast<std::uint32_t>(
+      _mm_movemask_epi8(_mm_or_si128(equal(block, '\''), equal(block, '"'))));
+  return with_lane_end(delimiters, left);
 }
 
 std::uint64_t delimiter_mask(const char *word, std::size_t left) noexcept {
