@@ -21,21 +21,6 @@ bool has_zone_prefix(double x) {
   return within(zone, 10.0, 60.0);
 }
 
-void keep(std::vector<std::string> &first, std::vector<std::uint64_t> &lines,
-          std::vector<std::uint64_t> &numbers, std::uint64_t line,
-          std::uint64_t source, double x, double y) {
-  if (first.size() < LayoutWarnings::shown) {
-    std::string text = " (x ";
-    append_shortest(text, x);
-    text += ", y ";
-    append_shortest(text, y);
-    text += ")";
-    first.push_back(std::move(text));
-    lines.push_back(line);
-    numbers.push_back(source);
-  }
-}
-
 } // namespace
 
 // How many sources a warning for the whole file concerns: those with a
@@ -45,6 +30,19 @@ std::string CoordinateChecks::all_of() const {
   return sources_ == 1
              ? " (den ene kilde" + placed + ")"
              : " (alle " + std::to_string(sources_) + " kilder" + placed + ")";
+}
+
+void CoordinateChecks::Found::add(std::uint64_t line, std::uint64_t source,
+                                  double x, double y) {
+  ++sources;
+  if (first.size() < LayoutWarnings::shown) {
+    std::string place = " (x ";
+    append_shortest(place, x);
+    place += ", y ";
+    append_shortest(place, y);
+    place += ")";
+    first.push_back({line, source, std::move(place)});
+  }
 }
 
 void CoordinateChecks::add(std::uint64_t line, std::uint64_t source, double x,
@@ -68,8 +66,7 @@ void CoordinateChecks::add(std::uint64_t line, std::uint64_t source, double x,
     found = &outside_;
   }
   if (found != nullptr) {
-    ++found->sources;
-    keep(found->first, found->lines, found->numbers, line, source, x, y);
+    found->add(line, source, x, y);
   }
 }
 
@@ -82,8 +79,8 @@ void CoordinateChecks::write_found(LayoutWarnings &warnings, const Found &found,
     warnings.note(first_line_, first_source_, std::string{text} + all_of());
     return;
   }
-  for (std::size_t i = 0; i < found.first.size(); ++i) {
-    warnings.note(found.lines[i], found.numbers[i], text + found.first[i]);
+  for (const Kept &k : found.first) {
+    warnings.note(k.line, k.source, text + k.place);
   }
   warnings.more_notes(found.sources - found.first.size());
 }

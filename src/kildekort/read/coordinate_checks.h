@@ -41,12 +41,18 @@ public:
   void write(LayoutWarnings &warnings) const;
 
 private:
+  // A source one rule finds: its record's line, its number and its place
+  // as the warning shows it.
+  struct Kept {
+    std::uint64_t line;
+    std::uint64_t source;
+    std::string place; // " (x 575123.45, y 6223456.7)"
+  };
   // The sources one rule finds, the first few kept.
   struct Found {
     std::uint64_t sources{0};
-    std::vector<std::string> first; // their lines' text, without the rule
-    std::vector<std::uint64_t> lines;
-    std::vector<std::uint64_t> numbers;
+    std::vector<Kept> first;
+    void add(std::uint64_t line, std::uint64_t source, double x, double y);
   };
   void write_found(LayoutWarnings &warnings, const Found &found,
                    const char *text) const;
