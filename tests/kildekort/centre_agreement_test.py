@@ -7,14 +7,20 @@ hand (blank records, repeat counts, nulls after substance 1, long records,
 text after y that the centroid program discards unread: an unclosed quote,
 a slash, commas, a bare count, a count beyond what an integer holds).
 For each file the centroid program is given the file name at its prompt and
-writes its result file; kildekort writes its table. Substance 1's x and y in
-the table must be the result file's x and y, byte for byte.
+writes its result file; kildekort writes its table. The x and y of the
+table's line for the centroid program's centre must be the result file's x
+and y without their blanks, byte for byte (the asterisks, -NaN and Inf
+too), and in files of more than one source, where single-precision sums
+round, that line's distance must be what the exact centre of the table's
+row lies from the centroid program's.
 
 Usage: centre_agreement_test.py --kildekort K --punktvaegten P --generator G
 """
 
 import argparse
+import math
 import pathlib
+import re
 import subprocess
 import sys
 import tempfile
@@ -48,17 +54,39 @@ def centroid_of(punktvaegten, work, name):
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                    check=True, timeout=120)
     lines = (work / "Punktvaegten.dat").read_bytes().split(b"\r\n")
-    return lines[2][3:15].decode(), lines[3][3:15].decode()
+    return lines[2][3:15].decode().strip(), lines[3][3:15].decode().strip()
+
+
+SINGLE = re.compile(r"Punktvaegten \(enkelt præcision\), stof 1: "
+                    r"x (\S+) y (\S+)(?:, ([0-9.]+) m fra det nøjagtige "
+                    r"tyngdepunkt|, .*)$")
 
 
 def kildekort_centre(kildekort, work, name):
-    """Substance 1's x and y from kildekort's table."""
+    """The centroid program's x and y as kildekort's table shows them, the
+    distance it gives, and substance 1's exact centre from its row."""
     out = subprocess.run([kildekort, "--svg", "kort.svg", name], cwd=work,
                          capture_output=True, check=True, timeout=120).stdout
+    exact = None
     for line in out.decode("utf-8").split("\n"):
-        if line.startswith("   1 "):
-            return line[32:44], line[47:59]
-    raise AssertionError("no row for substance 1 in:\n" + out.decode())
+        if line.startswith("   1 ") and "udefineret" not in line:
+            exact = float(line.split()[3]), float(line.split()[4])
+        match = SINGLE.match(line)
+        if match:
+            distance = float(match[3]) if match[3] else None
+            return (match[1], match[2]), distance, exact
+    raise AssertionError("no line for the centroid program's centre in:\n"
+                         + out.decode())
+
+
+def distance_agrees(single, distance, exact):
+    """The line's distance, to the centimetre, is the exact centre's (to the
+    centimetre itself) from the single-precision one, within rounding."""
+    if distance is None or exact is None:
+        return True
+    dx = float(single[0]) - exact[0]
+    dy = float(single[1]) - exact[1]
+    return abs(math.hypot(dx, dy) - distance) <= 0.05 + 0.02
 
 
 def main():
@@ -90,11 +118,16 @@ def main():
             files.append(slug + ".kld")
         for name in files:
             expected = centroid_of(options.punktvaegten, work, name)
-            actual = kildekort_centre(options.kildekort, work, name)
+            actual, distance, exact = kildekort_centre(options.kildekort, work,
+                                                       name)
             compared += 1
             if expected != actual:
                 failures += 1
                 print(f"{name}: centroid program {expected}, kildekort {actual}")
+            elif "*" not in "".join(actual) and not distance_agrees(
+                    actual, distance, exact):
+                failures += 1
+                print(f"{name}: {distance} m from {exact} to {actual}")
     print(f"{compared} files compared, {failures} differ")
     return 1 if failures else 0
 

@@ -19,9 +19,9 @@ namespace {
 using namespace kildekort;
 
 // What the source's record gave, substance by substance, through the cursor.
-std::vector<std::optional<float>> through_cursor(const SourceModel &m,
-                                                 std::size_t i) {
-  std::vector<std::optional<float>> got;
+std::vector<std::optional<double>> through_cursor(const SourceModel &m,
+                                                  std::size_t i) {
+  std::vector<std::optional<double>> got;
   EmissionCursor cursor = m.emissions(i);
   for (std::size_t k = 1; k <= m.substance_count(); ++k) {
     got.push_back(cursor.next());
@@ -49,7 +49,7 @@ TEST(SourceModel, RepeatedValuesAreRunsThatReadAsTheValuesTheyStandFor) {
   EXPECT_FALSE(m.emission(0, 1006).has_value()); // beyond its record
   EXPECT_EQ(m.emission(1, 2000000000), 7.0F);
 
-  const std::vector<std::optional<float>> got = [&] {
+  const std::vector<std::optional<double>> got = [&] {
     SourceModel small;
     small.add_source(1, "A", 0.0F, 0.0F);
     small.add_emissions(1.0F, 2);
@@ -59,35 +59,45 @@ TEST(SourceModel, RepeatedValuesAreRunsThatReadAsTheValuesTheyStandFor) {
     small.add_emissions(4.0F, 5);
     return through_cursor(small, 0);
   }();
-  const std::vector<std::optional<float>> want{1.0F, 1.0F, std::nullopt, 3.0F,
-                                               std::nullopt};
+  const std::vector<std::optional<double>> want{1.0, 1.0, std::nullopt, 3.0,
+                                                std::nullopt};
   EXPECT_EQ(got, want);
 }
 
-// The one pass over runs gives every substance the sums that summing it
-// alone, source by source in file order, gives.
-TEST(Centres, OnePassOverRunsSumsAsEachSubstanceAlone) {
+// The walk over runs, a block of substances at a time, gives every
+// substance the centre that a file of that substance alone gives: runs that
+// cross a block's end, null values and records of many lengths included.
+TEST(Centres, BlocksOfRunsSumAsEachSubstanceAlone) {
   SourceModel m;
-  const float xs[] = {575123.45F, 575410.2F, 574980.0F, 576001.75F};
+  const double xs[] = {575123.45, 575410.2, 574980.0, 576001.75};
   for (int i = 0; i < 4; ++i) {
-    m.add_source(i + 1, "S", xs[i], 6223456.7F - static_cast<float>(i));
-    m.add_emissions(0.1F * static_cast<float>(i + 1), 3);
+    m.add_source(i + 1, "S", static_cast<float>(xs[i]), 6223456.7F, xs[i],
+                 6223456.7 - i);
+    m.add_emissions(0.1 * (i + 1), 60 + static_cast<std::size_t>(i));
     m.add_emissions(std::nullopt, static_cast<std::size_t>(i));
-    m.add_emissions(-1.25F, 2);
+    m.add_emissions(-1.25, 2);
+    m.add_emissions(3.5 + i, 70 * static_cast<std::size_t>(i));
   }
   const std::vector<SubstanceCentre> all = substance_centres(m);
   ASSERT_EQ(all.size(), m.substance_count());
   for (std::size_t k = 1; k <= m.substance_count(); ++k) {
-    const SubstanceCentre alone = substance_centre(m, k);
+    SourceModel alone;
+    for (std::size_t i = 0; i < m.source_count(); ++i) {
+      const Source &s = m.source(i);
+      alone.add_source(s.nr, "S", s.x, s.y, s.file_x, s.file_y);
+      alone.add_emission(m.emission(i, k));
+    }
+    const SubstanceCentre want = substance_centres(alone)[0];
     const SubstanceCentre &c = all[k - 1];
     EXPECT_EQ(c.substance, k);
-    EXPECT_EQ(c.sources, alone.sources) << "substance " << k;
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(c.xqsum),
-              std::bit_cast<std::uint32_t>(alone.xqsum));
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(c.yqsum),
-              std::bit_cast<std::uint32_t>(alone.yqsum));
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(c.qsum),
-              std::bit_cast<std::uint32_t>(alone.qsum));
+    EXPECT_EQ(c.sources, want.sources) << "substance " << k;
+    EXPECT_EQ(c.state, want.state) << "substance " << k;
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(c.sum),
+              std::bit_cast<std::uint64_t>(want.sum));
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(c.x),
+              std::bit_cast<std::uint64_t>(want.x));
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(c.y),
+              std::bit_cast<std::uint64_t>(want.y));
   }
 }
 

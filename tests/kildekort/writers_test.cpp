@@ -19,6 +19,7 @@
 #include "kildekort/map/svg_map.h"
 #include "kildekort/model/centres.h"
 #include "kildekort/model/extent.h"
+#include "kildekort/model/single_precision_centre.h"
 #include "kildekort/table/table.h"
 #include "kildekort/text/json_text.h"
 #include "kildekort/text/number_text.h"
@@ -37,12 +38,12 @@ constexpr float nan = std::numeric_limits<float>::quiet_NaN();
 SourceModel two_sources() {
   SourceModel m;
   m.add_source(1, "A", 0.0F, 0.0F);
-  m.add_emission(1.0F);
-  m.add_emission(2.0F);
+  m.add_emission(1.0);
+  m.add_emission(2.0);
   m.add_source(2, "K\xE6r \"2\"", 10.0F, 20.0F);
-  m.add_emission(3.0F);
+  m.add_emission(3.0);
   m.add_emission(std::nullopt);
-  m.add_emission(5.0F);
+  m.add_emission(5.0);
   return m;
 }
 
@@ -75,7 +76,7 @@ GroundBox box_of_sources(const SourceModel &m) {
 MapView view_of(const SourceModel &m, std::size_t substance) {
   return map_view_of(
       box_of_sources(m),
-      map_centres(m, box_of_sources(m), substance_centres(m), substance));
+      map_centres(box_of_sources(m), substance_centres(m), substance));
 }
 
 std::size_t occurrences(const std::string &text, const std::string &what) {
@@ -89,12 +90,12 @@ std::size_t occurrences(const std::string &text, const std::string &what) {
 
 // Sources at the points given, each with the emissions given.
 SourceModel sources_at(const std::vector<std::pair<float, float>> &places,
-                       const std::vector<std::vector<float>> &emissions) {
+                       const std::vector<std::vector<double>> &emissions) {
   SourceModel m;
   for (std::size_t i = 0; i < places.size(); ++i) {
     m.add_source(static_cast<std::int32_t>(i + 1), "K", places[i].first,
                  places[i].second);
-    for (const float q : emissions[i]) {
+    for (const double q : emissions[i]) {
       m.add_emission(q);
     }
   }
@@ -104,12 +105,13 @@ SourceModel sources_at(const std::vector<std::pair<float, float>> &places,
 // Substance 1's centre at the origin and substance k's at (x, y), so that
 // a test places the centres where it wants them.
 std::vector<SubstanceCentre>
-centres_at(const std::vector<std::pair<float, float>> &places) {
+centres_at(const std::vector<std::pair<double, double>> &places) {
   std::vector<SubstanceCentre> centres;
   for (std::size_t i = 0; i < places.size(); ++i) {
-    centres.push_back({.substance = i + 1,
+    centres.push_back({.substance = static_cast<std::uint32_t>(i + 1),
+                       .state = CentreState::defined,
                        .sources = 1,
-                       .qsum = 1.0F,
+                       .sum = 1.0,
                        .x = places[i].first,
                        .y = places[i].second});
   }
@@ -255,48 +257,68 @@ TEST(Centres, WeightOnlyTheSourcesWithAValue) {
   const std::vector<SubstanceCentre> c = substance_centres(two_sources());
   ASSERT_EQ(c.size(), 3U);
   EXPECT_EQ(c[0].sources, 2U);
-  EXPECT_EQ(c[0].x, 7.5F);
-  EXPECT_EQ(c[0].y, 15.0F);
+  EXPECT_EQ(c[0].x, 7.5);
+  EXPECT_EQ(c[0].y, 15.0);
   EXPECT_EQ(c[1].sources, 1U); // source 2 has no value for substance 2
-  EXPECT_EQ(c[1].x, 0.0F);
+  EXPECT_EQ(c[1].x, 0.0);
   EXPECT_EQ(c[2].sources, 1U);
-  EXPECT_EQ(c[2].x, 10.0F);
-  EXPECT_EQ(c[2].qsum, 5.0F);
+  EXPECT_EQ(c[2].x, 10.0);
+  EXPECT_EQ(c[2].sum, 5.0);
 }
 
+// Values that cancel: the exact sum is 0 and the centre undefined, where
+// the centroid program's single-precision sums give -Inf and -NaN.
 TEST(Centres, ZeroSumIsUndefined) {
   SourceModel m;
   m.add_source(1, "A", 1.0F, 0.0F);
-  m.add_emission(1.0F);
+  m.add_emission(1.0);
   m.add_source(2, "B", 3.0F, 0.0F);
-  m.add_emission(-1.0F);
-  const SubstanceCentre c = substance_centre(m, 1);
-  EXPECT_EQ(c.qsum, 0.0F);
-  EXPECT_EQ(c.x, -inf);                                      // -2 / 0
-  EXPECT_EQ(std::bit_cast<std::uint32_t>(c.y), 0xFFC00000U); // 0 / 0
+  m.add_emission(-1.0);
+  const SubstanceCentre c = substance_centres(m)[0];
+  EXPECT_EQ(c.sum, 0.0);
+  EXPECT_EQ(c.state, CentreState::zero_sum);
   EXPECT_FALSE(c.defined());
+  const SinglePrecisionCentre single = single_precision_centre(m);
+  EXPECT_EQ(single.x, -inf);                                      // -2 / 0
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(single.y), 0xFFC00000U); // 0 / 0
 }
 
-// The sums round each product-and-sum once to double and then to single;
-// a single-precision multiply first would round 16777217 * 1 differently.
-TEST(Centres, SumInDoubleThenRoundToSingle) {
+// The centroid program's sums round each product-and-sum once to double
+// and then to single; a single-precision multiply first would round
+// 16777217 * 1 differently. The exact sums lose nothing.
+TEST(Centres, SinglePrecisionSumsInDoubleThenRoundToSingle) {
   SourceModel m;
   m.add_source(1, "A", 16777216.0F, 0.0F);
-  m.add_emission(1.0F);
+  m.add_emission(1.0);
   m.add_source(2, "B", 1.0F, 0.0F);
-  m.add_emission(1.0F);
+  m.add_emission(1.0);
   m.add_source(3, "C", 1.0F, 0.0F);
-  m.add_emission(1.0F);
-  const SubstanceCentre c = substance_centre(m, 1);
+  m.add_emission(1.0);
+  const SinglePrecisionCentre single = single_precision_centre(m);
   // 16777216 + 1 rounds to 16777216 (ties to even), twice.
-  EXPECT_EQ(c.xqsum, 16777216.0F);
-  EXPECT_EQ(c.qsum, 3.0F);
+  EXPECT_EQ(single.xqsum, 16777216.0F);
+  EXPECT_EQ(single.qsum, 3.0F);
+  EXPECT_EQ(substance_centres(m)[0].x, 16777218.0 / 3.0);
+}
+
+// Substance 1's single is the one the reader gives, not the double's
+// nearest: the centroid program reads 1E-46 as +0.0.
+TEST(Centres, SinglePrecisionCentreTakesTheReadersSingle) {
+  SourceModel m;
+  m.add_source(1, "A", 10.0F, 20.0F);
+  m.add_emission(2.0);
+  m.add_source(2, "B", 30.0F, 40.0F);
+  m.add_emission(2.0);
+  m.set_single_emission(0.0F);
+  const SinglePrecisionCentre single = single_precision_centre(m);
+  EXPECT_EQ(single.x, 10.0F);
+  EXPECT_EQ(substance_centres(m)[0].x, 20.0);
 }
 
 TEST(Extent, LeavesOutSourcesWithoutFiniteCoordinates) {
   SourceModel m = two_sources();
   m.add_source(3, "C", inf, 5.0F);
-  m.add_emission(1.0F);
+  m.add_emission(1.0);
   const Extent e = source_extent(m);
   EXPECT_EQ(e.placed, 2U);
   EXPECT_EQ(e.unplaced, 1U);
@@ -307,19 +329,24 @@ TEST(Extent, LeavesOutSourcesWithoutFiniteCoordinates) {
 TEST(Table, ShowsCountsSumsAndCentres) {
   SourceModel m = two_sources();
   m.add_source(3, "C", 5.0F, 5.0F);
-  m.add_emission(-1.0F);
-  m.add_emission(-2.0F);
-  EXPECT_EQ(
-      table_text("fil.kld", source_extent(m), substance_centres(m)).bytes(),
-      "Kilder i fil.kld: 3\n"
-      "Mindste og st\xC3\xB8rste x:           0          10\n"
-      "Mindste og st\xC3\xB8rste y:           0          20\n"
-      "\n"
-      "Stof  Kilder  Sum af emission  Tyngdepunkt x  Tyngdepunkt y\n"
-      "   1       3                3            8.3           18.3\n"
-      "   2       2                0  udefineret: summen af emission "
-      "er 0\n"
-      "   3       1                5           10.0           20.0\n");
+  m.add_emission(-1.0);
+  m.add_emission(-2.0);
+  EXPECT_EQ(table_text("fil.kld", source_extent(m), substance_centres(m),
+                       single_precision_centre(m))
+                .bytes(),
+            "Kilder i fil.kld: 3\n"
+            "Mindste og st\xC3\xB8rste x:           0          10\n"
+            "Mindste og st\xC3\xB8rste y:           0          20\n"
+            "\n"
+            "Stof  Kilder  Sum af emission  Tyngdepunkt x  Tyngdepunkt y\n"
+            "   1       3                3           8.33          18.33\n"
+            "   2       2                0  udefineret: summen af emission "
+            "er 0\n"
+            "   3       1                5          10.00          20.00\n"
+            "\n"
+            "Punktvaegten (enkelt pr\xC3\xA6"
+            "cision), stof 1: x 8.3 y 18.3, 0.00 m fra det "
+            "n\xC3\xB8jagtige tyngdepunkt\n");
 }
 
 TEST(Table, SaysWhyACentreIsUndefined) {
@@ -327,8 +354,9 @@ TEST(Table, SaysWhyACentreIsUndefined) {
   m.add_source(1, "A", 0.0F, nan);
   m.add_emission(inf);
   m.add_emission(std::nullopt);
-  const std::string t =
-      table_text("f", source_extent(m), substance_centres(m)).bytes();
+  const std::string t = table_text("f", source_extent(m), substance_centres(m),
+                                   single_precision_centre(m))
+                            .bytes();
   EXPECT_NE(t.find("Kilder uden endelige koordinater: 1\n"), std::string::npos);
   EXPECT_EQ(t.find("Mindste"), std::string::npos);
   EXPECT_NE(t.find("   1       1              inf  udefineret: kilde 1 har "
@@ -337,15 +365,23 @@ TEST(Table, SaysWhyACentreIsUndefined) {
   EXPECT_NE(t.find("   2       0                0  udefineret: ingen kilde "
                    "har en v\xC3\xA6rdi\n"),
             std::string::npos);
-  // Finite values whose sum is not.
+  // Finite values whose single-precision sum is not: the exact centre is
+  // defined, and the centroid program's line says what it prints.
   SourceModel big;
   for (int i = 0; i < 2; ++i) {
     big.add_source(i, "B", 1.0F, 1.0F);
-    big.add_emission(3e38F);
+    big.add_emission(3e38);
   }
-  EXPECT_NE(table_text("f", source_extent(big), substance_centres(big))
-                .bytes()
-                .find("udefineret: en sum er ikke endelig\n"),
+  const std::string b =
+      table_text("f", source_extent(big), substance_centres(big),
+                 single_precision_centre(big))
+          .bytes();
+  EXPECT_NE(b.find("   1       2            6e+38           1.00           "
+                   "1.00\n"),
+            std::string::npos);
+  EXPECT_NE(b.find("stof 1: x -NaN y -NaN, ikke endeligt i enkelt "
+                   "pr\xC3\xA6"
+                   "cision\n"),
             std::string::npos);
 }
 
@@ -430,9 +466,9 @@ TEST(Csv, HeaderAndOneRowPerSource) {
 SourceModel one_danish_source() {
   SourceModel m;
   m.add_source(1, "KRAFTV 1", 575123.45F, 6223456.7F, 575123.45, 6223456.7);
-  m.add_emission(12.5F);
+  m.add_emission(12.5);
   m.add_emission(std::nullopt);
-  m.add_emission(1.2e-2F);
+  m.add_emission(1.2e-2);
   return m;
 }
 
@@ -451,13 +487,12 @@ TEST(GeoJson, ByRfc7946WithTheFilesOwnCoordinatesAsProperties) {
                    "} }"),
             std::string::npos)
       << j;
-  // The centre: its single-precision x and y, and where they lie (cs2cs:
-  // 10.2092508941 56.1502128582).
+  // The centre: exact, so the source's own place, and its geometry from it.
   EXPECT_NE(j.find("{ \"type\": \"Feature\", \"properties\": { \"slags\": "
                    "\"tyngdepunkt\", \"stof\": 1, \"sum\": 12.5, \"kilder\": "
-                   "1, \"x\": 575123.44, \"y\": 6223456.5 }, \"geometry\": { "
-                   "\"type\": \"Point\", \"coordinates\": [ 10.20925089, "
-                   "56.15021286 ] } }"),
+                   "1, \"x\": 575123.45, \"y\": 6223456.7 }, \"geometry\": { "
+                   "\"type\": \"Point\", \"coordinates\": [ 10.20925115, "
+                   "56.15021465 ] } }"),
             std::string::npos)
       << j;
   EXPECT_TRUE(j.ends_with("} }\n]\n}\n"));
@@ -466,7 +501,7 @@ TEST(GeoJson, ByRfc7946WithTheFilesOwnCoordinatesAsProperties) {
 TEST(GeoJson, NoInfinityOrNaN) {
   SourceModel m;
   m.add_source(1, "ude", inf, 0.0F);
-  m.add_emission(1.0F);
+  m.add_emission(1.0);
   m.add_source(2, "inde", 575000.0F, 6223000.0F);
   m.add_emission(nan);
   const std::string j = geojson_of(m);
@@ -504,7 +539,7 @@ SourceModel placed_at(const std::vector<std::pair<double, double>> &places) {
     const auto [x, y] = places[i];
     m.add_source(static_cast<std::int32_t>(i + 1), "K", static_cast<float>(x),
                  static_cast<float>(y), x, y);
-    m.add_emission(1.0F);
+    m.add_emission(1.0);
   }
   return m;
 }
@@ -512,9 +547,9 @@ SourceModel placed_at(const std::vector<std::pair<double, double>> &places) {
 TEST(SvgMap, MarksEverySourceByItsEmissionAndKeysThem) {
   SourceModel m = two_sources();
   m.add_source(3, "nul", 5.0F, 5.0F);
-  m.add_emission(0.0F);
+  m.add_emission(0.0);
   m.add_source(4, "neg", 6.0F, 5.0F);
-  m.add_emission(-2.0F);
+  m.add_emission(-2.0);
   m.add_source(5, "ingen", 7.0F, 5.0F);
   m.add_emission(std::nullopt);
   const std::string svg = svg_of(m, 1);
@@ -545,7 +580,7 @@ TEST(SvgMap, MarksEverySourceByItsEmissionAndKeysThem) {
 // The key shows only what the map has.
 TEST(SvgMap, KeyLeavesOutTheKindsTheMapHasNot) {
   const struct {
-    std::vector<std::vector<float>> emissions;
+    std::vector<std::vector<double>> emissions;
     std::vector<const char *> shown;
     std::vector<const char *> not_shown;
   } cases[] = {
@@ -572,13 +607,13 @@ TEST(SvgMap, KeyLeavesOutTheKindsTheMapHasNot) {
 
 TEST(SvgMap, KeyValuesAreTheLargestAndRoundOnesBelowIt) {
   const struct {
-    float largest;
+    double largest;
     std::vector<std::string> texts;
   } cases[] = {
-      {12.5F, {"12.5", "2", "0.5"}},
-      {10.0F, {"10", "2", "0.2"}},
-      {0.003F, {"0.003", "0.0005", "0.0001"}},
-      {0.0F, {}},
+      {12.5, {"12.5", "2", "0.5"}},
+      {10.0, {"10", "2", "0.2"}},
+      {0.003, {"0.003", "0.0005", "0.0001"}},
+      {0.0, {}},
   };
   for (const auto &c : cases) {
     std::vector<std::string> texts;
@@ -634,20 +669,20 @@ TEST(SvgMap, ViewHoldsTheSourcesWithAMarginAndAtLeast100Metres) {
   }
 }
 
-// Three flues of one stack: the centre, summed in single precision, lies
-// half a metre off the point the file writes, a few pixels on the map.
+// Three flues of one stack: the exact centre is the point the file
+// writes, where single-precision sums put it half a metre off.
 TEST(SvgMap, StackedSourcesHaveTheCrossOnTheirCircles) {
   SourceModel m;
-  for (const float q : {12.5F, 3.75F, 6.2F}) {
+  for (const double q : {12.5, 3.75, 6.2}) {
     m.add_source(1, "A", 575123.45F, 6223456.7F, 575123.45, 6223456.7);
     m.add_emission(q);
   }
-  const MapView v = view_of(m, 1);
   const SubstanceCentre c = substance_centres(m)[0];
-  const double off = std::hypot(v.pixel_x(c.x) - v.pixel_x(575123.45),
-                                v.pixel_y(c.y) - v.pixel_y(6223456.7));
-  EXPECT_GT(off, 1.0);
-  EXPECT_LT(off, 5.0);
+  EXPECT_EQ(c.x, 575123.45);
+  EXPECT_EQ(c.y, 6223456.7);
+  EXPECT_GT(std::hypot(single_precision_centre(m).x - 575123.45,
+                       single_precision_centre(m).y - 6223456.7),
+            0.1);
   EXPECT_NE(svg_of(m, 1).find(">20 m</text>"), std::string::npos);
 }
 
@@ -656,15 +691,15 @@ TEST(SvgMap, CrowdedCentreMarksAreListedInstead) {
   const SourceModel m = sources_at({{0, 0}, {40, 0}}, {{1}, {1}});
   const std::vector<SubstanceCentre> centres =
       centres_at({{0, 0}, {0, 1}, {40, 0}, {40.5F, 0}});
-  MapCentres mc = map_centres(m, box_of_sources(m), centres, 1);
+  MapCentres mc = map_centres(box_of_sources(m), centres, 1);
   const MapView v = map_view_of(box_of_sources(m), mc);
   place_centre_marks(mc, v);
   EXPECT_EQ(listed_lines(mc),
             (std::vector<std::string>{
                 "Tyngdepunkt for stof 2 ligger for t\xC3\xA6t p\xC3\xA5 et "
-                "andet: x 0  y 1",
+                "andet: x 0.00  y 1.00",
                 "Tyngdepunkt for stof 4 ligger for t\xC3\xA6t p\xC3\xA5 et "
-                "andet: x 40.5  y 0"}));
+                "andet: x 40.50  y 0.00"}));
   const std::string svg = svg_with(m, centres, 1);
   EXPECT_EQ(occurrences(svg, "<circle class=\"a\""), 1U + 1U); // 3, the key
   EXPECT_EQ(page_faults(svg), std::vector<std::string>{});
@@ -716,11 +751,11 @@ TEST(SvgMap, NamesThatWouldOverprintAreLeftOut) {
   SourceModel m;
   for (int i = 0; i < 50; ++i) {
     m.add_source(i, "SAMME", 100.0F + static_cast<float>(i) * 0.01F, 100.0F);
-    m.add_emission(1.0F);
+    m.add_emission(1.0);
   }
   // As heavy as the cluster, so that the centre lies between the two.
   m.add_source(99, "FJERN", 1000.0F, 1000.0F);
-  m.add_emission(50.0F);
+  m.add_emission(50.0);
   const std::string svg = svg_of(m, 1);
   // Each over its halo.
   EXPECT_EQ(occurrences(svg, ">SAMME<"), 2U);
@@ -733,7 +768,7 @@ TEST(SvgMap, NameBesideAStackOfEqualMarks) {
   SourceModel m;
   for (int i = 0; i < 100000; ++i) {
     m.add_source(i, "STAK", 500.0F, 700.0F);
-    m.add_emission(1.0F);
+    m.add_emission(1.0);
   }
   EXPECT_EQ(occurrences(svg_of(m, 1), ">STAK<"), 2U);
 }
@@ -774,7 +809,7 @@ TEST(SvgMap, HandsOnTheTextInChunks) {
   for (int i = 0; i < 5000; ++i) {
     m.add_source(i, "K", static_cast<float>(i % 100),
                  static_cast<float>(i / 100));
-    m.add_emission(static_cast<float>(i));
+    m.add_emission(static_cast<double>(i));
   }
   std::size_t chunks = 0;
   std::size_t largest = 0;
@@ -820,14 +855,13 @@ TEST(SvgMap, CentresNearTheSourcesAreDrawnAndTheViewHoldsThem) {
   };
   for (const auto &c : cases) {
     const SourceModel m = sources_at(
-        c.sources, std::vector<std::vector<float>>(c.sources.size(), {1.0F}));
+        c.sources, std::vector<std::vector<double>>(c.sources.size(), {1.0}));
     const std::vector<SubstanceCentre> centres =
         centres_at({c.sources[0], c.centre});
     const std::string where =
         std::to_string(c.centre.first) + " " + std::to_string(c.centre.second);
     for (const std::size_t substance : {1U, 2U}) {
-      const MapCentres mc =
-          map_centres(m, box_of_sources(m), centres, substance);
+      const MapCentres mc = map_centres(box_of_sources(m), centres, substance);
       EXPECT_EQ(mc.drawn.size(), c.drawn ? 2U : 1U) << where;
       EXPECT_EQ(mc.listed.size(), c.drawn ? 0U : 1U) << where;
       const MapView v = map_view_of(box_of_sources(m), mc);
@@ -861,21 +895,21 @@ TEST(SvgMap, AtMostTenCentresListedThenTheNumberOfTheRest) {
     std::size_t far;
     std::string last;
   } cases[] = {
-      {10, "Tyngdepunkt for stof 11 ligger uden for kortet: x 1e+37  y 9"},
+      {10, "Tyngdepunkt for stof 11 ligger uden for kortet: x 1e+37  y 9.00"},
       {11, "Yderligere 1 tyngdepunkt er ikke tegnet"},
       {13, "Yderligere 3 tyngdepunkter er ikke tegnet"},
   };
   for (const auto &c : cases) {
-    std::vector<std::pair<float, float>> places{{0, 0}};
+    std::vector<std::pair<double, double>> places{{0, 0}};
     for (std::size_t k = 0; k < c.far; ++k) {
-      places.emplace_back(1e37F, static_cast<float>(k));
+      places.emplace_back(1e37, static_cast<double>(k));
     }
     const std::vector<SubstanceCentre> centres = centres_at(places);
     const std::vector<std::string> lines =
-        listed_lines(map_centres(m, box_of_sources(m), centres, 1));
+        listed_lines(map_centres(box_of_sources(m), centres, 1));
     ASSERT_EQ(lines.size(), std::min<std::size_t>(c.far, 11)) << c.far;
     EXPECT_EQ(lines[0],
-              "Tyngdepunkt for stof 2 ligger uden for kortet: x 1e+37  y 0");
+              "Tyngdepunkt for stof 2 ligger uden for kortet: x 1e+37  y 0.00");
     EXPECT_EQ(lines.back(), c.last);
     const std::string svg = svg_with(m, centres, 1);
     EXPECT_EQ(occurrences(svg, "<circle class=\"a\""), 0U);

@@ -30,7 +30,7 @@ void write_csv(TextSink &sink, const SourceModel &model) {
     EmissionCursor emissions = model.emissions(i);
     for (std::size_t k = 1; k <= model.substance_count(); ++k) {
       out += ',';
-      if (const std::optional<float> q = emissions.next()) {
+      if (const std::optional<double> q = emissions.next()) {
         append_csv_number(out, *q);
       }
     }

@@ -30,8 +30,7 @@ void append_geometry(std::string &out, double easting, double northing,
   out += " ] } }";
 }
 
-template <class Number>
-void append_place(std::string &out, Number x, Number y) {
+void append_place(std::string &out, double x, double y) {
   out += ", \"x\": ";
   append_json_number(out, x);
   out += ", \"y\": ";
@@ -52,7 +51,7 @@ void append_source(std::string &out, const SourceModel &model, std::size_t i,
   EmissionCursor emissions = model.emissions(i);
   for (std::size_t k = 1, given = model.substances_of(i); k <= given; ++k) {
     out += ", \"stof" + std::to_string(k) + "\": ";
-    if (const std::optional<float> q = emissions.next()) {
+    if (const std::optional<double> q = emissions.next()) {
       append_json_number(out, *q);
     } else {
       out += "null";
@@ -69,7 +68,7 @@ void append_centre(std::string &out, const SubstanceCentre &c,
          "\"tyngdepunkt\", \"stof\": ";
   out += std::to_string(c.substance);
   out += ", \"sum\": ";
-  append_json_number(out, c.qsum);
+  append_json_number(out, c.sum);
   out += ", \"kilder\": ";
   out += std::to_string(c.sources);
   append_place(out, c.x, c.y);

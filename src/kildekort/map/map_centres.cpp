@@ -37,14 +37,17 @@ const DrawnCentre *MapCentres::drawn_chosen() const {
   return nullptr;
 }
 
-MapCentres map_centres(const SourceModel &model, const GroundBox &sources,
+MapCentres map_centres(const GroundBox &sources,
                        const std::vector<SubstanceCentre> &centres,
                        std::size_t substance) {
   MapCentres c;
   // Subtle: a substance beyond the file's has no value, so its centre is
   // undefined and neither drawn nor listed.
-  c.chosen = substance <= centres.size() ? centres[substance - 1]
-                                         : substance_centre(model, substance);
+  if (substance <= centres.size()) {
+    c.chosen = centres[substance - 1];
+  } else {
+    c.chosen.substance = substance;
+  }
   for (const SubstanceCentre &centre : centres) {
     if (!centre.defined()) {
       continue;
@@ -102,9 +105,7 @@ std::vector<std::string> listed_lines(const MapCentres &centres) {
                        (l.why == Unmarked::far_off
                             ? " ligger uden for kortet: x "
                             : " ligger for t\xC3\xA6t p\xC3\xA5 et andet: x ");
-    append_shortest(line, l.centre.x);
-    line += "  y ";
-    append_shortest(line, l.centre.y);
+    line += centimetres(l.centre.x) + "  y " + centimetres(l.centre.y);
     lines.push_back(std::move(line));
   }
   return lines;

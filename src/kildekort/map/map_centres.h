@@ -44,7 +44,7 @@ struct MapCentres {
 
 // The defined centres, in substance order, drawn (near the sources' box) or
 // listed as far off.
-MapCentres map_centres(const SourceModel &model, const GroundBox &sources,
+MapCentres map_centres(const GroundBox &sources,
                        const std::vector<SubstanceCentre> &centres,
                        std::size_t substance);
 

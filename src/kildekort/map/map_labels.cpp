@@ -2,7 +2,9 @@
 #include "kildekort/map/map_labels.h"
 
 #include <optional>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "kildekort/map/font_metrics.h"
@@ -46,9 +48,14 @@ std::string shown_name(const SourceMarks &marks, std::size_t i) {
   return name;
 }
 
-// Source i's name right of its mark or else left of it, where it fits.
+// A name shown beside a mark at this pixel.
+using ShownName = std::tuple<double, double, std::string>;
+
+// Source i's name right of its mark or else left of it, where it fits; not
+// again for a source of the same name on the same pixel (one of a stack).
 std::optional<Label> place_name(const SourceMarks &marks, std::size_t i,
-                                const MapView &v, Occupied &occupied) {
+                                const MapView &v, Occupied &occupied,
+                                std::set<ShownName> &shown) {
   const std::string name = shown_name(marks, i);
   if (name.empty()) {
     return std::nullopt;
@@ -62,6 +69,9 @@ std::optional<Label> place_name(const SourceMarks &marks, std::size_t i,
     const Box box = box_of(x0, y - font_size / 2.0 - 1.0, x0 + width,
                            y + font_size / 2.0 + 1.0);
     if (within_frame(box, v) && occupied.free(box)) {
+      if (!shown.emplace(px, y, name).second) {
+        return std::nullopt;
+      }
       occupied.take(box);
       Label l{{},
               left ? px - gap : px + gap,
@@ -78,8 +88,9 @@ std::optional<Label> place_name(const SourceMarks &marks, std::size_t i,
 std::vector<Label> place_names(const SourceMarks &marks, const MapView &v,
                                Occupied &occupied) {
   std::vector<Label> names;
+  std::set<ShownName> shown;
   for (const std::uint32_t i : marks.order) {
-    if (std::optional<Label> l = place_name(marks, i, v, occupied)) {
+    if (std::optional<Label> l = place_name(marks, i, v, occupied, shown)) {
       names.push_back(std::move(*l));
     }
   }
@@ -109,7 +120,7 @@ Label place_centre_label(const DrawnCentre &c, const SourceMarks &marks,
                          const MapCentres &centres,
                          const std::vector<Label> &names, const MapView &v) {
   const std::string text =
-      "x " + f12_1_trimmed(c.centre.x) + "  y " + f12_1_trimmed(c.centre.y);
+      "x " + centimetres(c.centre.x) + "  y " + centimetres(c.centre.y);
   const double width = text_width(text, Font::bold);
   Label best;
   std::size_t best_cover = 0;

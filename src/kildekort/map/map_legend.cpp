@@ -80,16 +80,16 @@ Drawn coordinate_system_line(std::string_view name, double x, double y) {
   return d;
 }
 
-std::vector<KeyValue> key_values(float largest) {
+std::vector<KeyValue> key_values(double largest) {
   std::vector<KeyValue> values;
-  if (!(largest > 0.0F)) {
+  if (!(largest > 0.0)) {
     return values;
   }
   std::string text;
   append_shortest(text, largest);
   values.push_back({largest, text});
   for (const double part : {4.0, 25.0}) {
-    const RoundLength r = round_length(static_cast<double>(largest) / part);
+    const RoundLength r = round_length(largest / part);
     if (r.value() > 0.0 && r.value() < values.back().value) {
       values.push_back({r.value(), r.text()});
     }
@@ -118,8 +118,7 @@ struct Key {
     append_text(out, what, x, middle + middle_to_baseline, Anchor::start, "");
     double cx = x + text_width(what, Font::plain) + 10.0;
     for (const KeyValue &v : key_values(content.largest)) {
-      const double r =
-          mark_radius(static_cast<float>(v.value), content.largest);
+      const double r = mark_radius(v.value, content.largest);
       append_source_mark(out, MarkKind::positive, cx + r, middle, r);
       append_text(out, v.text, cx + 2.0 * r + 5.0, middle + middle_to_baseline,
                   Anchor::start, "");

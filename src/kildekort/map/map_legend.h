@@ -33,7 +33,7 @@ Drawn coordinate_system_line(std::string_view name, double x, double y);
 // The symbols the map has, and nothing of those it has not.
 struct LegendContent {
   std::size_t substance{1};
-  float largest{0.0F}; // the largest size of a finite emission, 0 for none
+  double largest{0.0}; // the largest size of a finite emission, 0 for none
   std::array<bool, 4> kinds{}; // of the sources' marks, by MarkKind
   bool cross{false};           // the chosen centre is drawn
   bool undefined{false};       // the chosen centre is undefined
@@ -48,7 +48,7 @@ struct KeyValue {
   double value{0.0};
   std::string text;
 };
-std::vector<KeyValue> key_values(float largest);
+std::vector<KeyValue> key_values(double largest);
 
 // The key: circles of the chosen substance's emission with their values,
 // the cross, a numbered mark, and the marks of a negative, a zero and a

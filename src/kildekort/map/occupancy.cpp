@@ -7,13 +7,25 @@
 namespace kildekort {
 namespace {
 
+// The pixel at or below v, within the grid's 16 bits: the conversion
+// truncates toward zero, so a negative value with a fraction is stepped
+// down. (A NaN lies at the lowest.)
 std::int16_t pixel_below(double v) {
-  return static_cast<std::int16_t>(
-      std::clamp(std::floor(v), -32768.0, 32767.0));
+  const double c = std::clamp(v, -32768.0, 32767.0);
+  if (!(c == c)) {
+    return -32768;
+  }
+  const auto t = static_cast<std::int32_t>(c);
+  return static_cast<std::int16_t>(static_cast<double>(t) > c ? t - 1 : t);
 }
 
 std::int16_t pixel_above(double v) {
-  return static_cast<std::int16_t>(std::clamp(std::ceil(v), -32768.0, 32767.0));
+  const double c = std::clamp(v, -32768.0, 32767.0);
+  if (!(c == c)) {
+    return -32768;
+  }
+  const auto t = static_cast<std::int32_t>(c);
+  return static_cast<std::int16_t>(static_cast<double>(t) < c ? t + 1 : t);
 }
 
 std::size_t cells_across(double pixels) {

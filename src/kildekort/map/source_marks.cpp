@@ -9,15 +9,15 @@
 
 namespace kildekort {
 
-MarkKind mark_kind(std::optional<float> q) {
+MarkKind mark_kind(std::optional<double> q) {
   if (!q || !std::isfinite(*q)) {
     return MarkKind::missing;
   }
-  return *q > 0.0F ? MarkKind::positive
-                   : (*q < 0.0F ? MarkKind::negative : MarkKind::zero);
+  return *q > 0.0 ? MarkKind::positive
+                  : (*q < 0.0 ? MarkKind::negative : MarkKind::zero);
 }
 
-double mark_radius(std::optional<float> q, double largest) {
+double mark_radius(std::optional<double> q, double largest) {
   const MarkKind kind = mark_kind(q);
   if (kind == MarkKind::zero || kind == MarkKind::missing) {
     return 3.0;
@@ -45,9 +45,9 @@ void append_source_mark(std::string &out, MarkKind kind, double px, double py,
 }
 
 SourceMarks source_marks(const SourceModel &model, std::size_t substance) {
-  SourceMarks marks{model, substance, 0.0F, {}, {}, {}};
+  SourceMarks marks{model, substance, 0.0, {}, {}, {}};
   for (std::size_t i = 0; i < model.source_count(); ++i) {
-    const std::optional<float> q = model.emission(i, substance);
+    const std::optional<double> q = model.emission(i, substance);
     if (q && std::isfinite(*q)) {
       marks.largest = std::max(marks.largest, std::fabs(*q));
     }

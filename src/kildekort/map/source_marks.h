@@ -18,13 +18,13 @@
 namespace kildekort {
 
 enum class MarkKind { positive, negative, zero, missing };
-MarkKind mark_kind(std::optional<float> q);
+MarkKind mark_kind(std::optional<double> q);
 
 inline constexpr double largest_radius = 18.0;
 // A circle's radius, its area in proportion to the emission's size, the
 // largest size given largest_radius, at least 1.5 pixels; 3 pixels for a
 // ring or a square.
-double mark_radius(std::optional<float> q, double largest);
+double mark_radius(std::optional<double> q, double largest);
 void append_source_mark(std::string &out, MarkKind kind, double px, double py,
                         double radius);
 
@@ -32,14 +32,14 @@ void append_source_mark(std::string &out, MarkKind kind, double px, double py,
 struct SourceMarks {
   const SourceModel &model;
   std::size_t substance;
-  float largest{0.0F};              // the largest finite emission's size
+  double largest{0.0};               // the largest finite emission's size
   std::vector<std::uint32_t> order; // the placed sources, largest mark first
   std::array<bool, 4> kinds{};      // the kinds of mark among them
   // Every source's mark radius, found once: an emission is found by a walk
   // over its source's runs.
   std::vector<double> radii;
 
-  std::optional<float> emission(std::size_t i) const {
+  std::optional<double> emission(std::size_t i) const {
     return model.emission(i, substance);
   }
   double radius(std::size_t i) const { return radii[i]; }

@@ -120,7 +120,7 @@ void write_svg_map(TextSink &sink, const SourceModel &model,
                    std::size_t substance, std::string_view title_name,
                    std::string_view coordinate_system) {
   const GroundBox sources = sources_box(extent);
-  MapCentres drawn = map_centres(model, sources, centres, substance);
+  MapCentres drawn = map_centres(sources, centres, substance);
   const MapView v = map_view_of(sources, drawn);
   place_centre_marks(drawn, v);
   const SourceMarks marks = source_marks(model, substance);

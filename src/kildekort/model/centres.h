@@ -1,37 +1,46 @@
-// The emission-weighted centre of every substance, summed in single
-// precision exactly as the centroid program sums substance 1.
+// The emission-weighted centre of every substance, exact: its sums are
+// kept exactly (ExactSum) over the values the file writes, so that the
+// centre is the same whatever the number of sources or their order, and
+// the double nearest the true centre or its neighbour.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "kildekort/model/source_model.h"
 
 namespace kildekort {
 
+// Where a centre is, or why there is none.
+enum class CentreState : std::uint8_t {
+  defined,
+  no_source,      // no source has a value for the substance
+  zero_sum,       // the sum of emission is 0
+  unfinite_value, // a source with a value has a value that is not finite
+  beyond_range,   // the quotient lies beyond the doubles
+};
+
 struct SubstanceCentre {
-  std::size_t substance{0}; // k, from 1
-  std::size_t sources{0};   // sources with a value for k
-  float qsum{0.0F};
-  float xqsum{0.0F};
-  float yqsum{0.0F};
-  float x{0.0F}; // xqsum / qsum
-  float y{0.0F};
+  std::uint32_t substance{0}; // k, from 1
+  CentreState state{CentreState::no_source};
+  std::size_t sources{0}; // sources with a value for k
+  // The sum of emission: the double nearest the exact sum of the finite
+  // values, an infinity or a NaN where a value is one.
+  double sum{0.0};
+  // The centre, the double nearest Σ(x·q) / Σq or its neighbour; a NaN
+  // where it is not defined.
+  double x{std::numeric_limits<double>::quiet_NaN()};
+  double y{std::numeric_limits<double>::quiet_NaN()};
   // The first source (from 1, in file order) with a value for k whose x, y
   // or value is not finite; 0 when none is.
   std::size_t unfinite_source{0};
-  // Both coordinates finite: not when qsum is 0, or a value or a sum is an
-  // infinity or a NaN.
-  bool defined() const;
+  bool defined() const { return state == CentreState::defined; }
 };
 
-// The centre of substance k over the sources with a value for it, in file
-// order: xqsum = single(double(xqsum) + double(x) * double(q)), the same for
-// y, qsum = single(double(qsum) + double(q)); then the quotients. 0/0 gives
-// the NaN with the sign bit set.
-SubstanceCentre substance_centre(const SourceModel &model, std::size_t k);
-
-// Every substance's centre, 1 to m.
+// Every substance's centre, 1 to m, over the sources with a value for it.
+// Negative and zero values count as they stand.
 std::vector<SubstanceCentre> substance_centres(const SourceModel &model);
 
 } // namespace kildekort

@@ -6,7 +6,7 @@
 
 namespace kildekort {
 
-std::optional<float> EmissionCursor::next() {
+std::optional<double> EmissionCursor::next() {
   while (run_ < end_ && taken_ == (*runs_)[run_].count) {
     ++run_;
     taken_ = 0;
@@ -16,35 +16,39 @@ std::optional<float> EmissionCursor::next() {
   }
   ++taken_;
   const EmissionRun &r = (*runs_)[run_];
-  return r.has_value ? std::optional<float>{r.value} : std::nullopt;
+  return r.has_value ? std::optional<double>{r.value()} : std::nullopt;
 }
 
 void SourceModel::add_source(std::int32_t nr, std::string_view name, float x,
                              float y, double file_x, double file_y) {
   names_.append(name);
   const std::uint64_t run_end = sources_.empty() ? 0 : sources_.back().run_end;
-  sources_.push_back({nr, x, y, static_cast<std::uint64_t>(names_.size()),
+  sources_.push_back({nr, x, y, 0.0F, static_cast<std::uint64_t>(names_.size()),
                       run_end, file_x, file_y});
   last_count_ = 0;
 }
 
-void SourceModel::add_emissions(std::optional<float> value, std::size_t count) {
+void SourceModel::add_emissions(std::optional<double> value,
+                                std::size_t count) {
   constexpr std::uint32_t longest = (1U << 31) - 1;
   Source &last = sources_.back();
+  if (last_count_ == 0 && value) {
+    last.single_q = static_cast<float>(*value);
+  }
   last_count_ += count;
   if (last_count_ > substance_count_) {
     substance_count_ = last_count_;
   }
-  const float stored = value.value_or(0.0F);
+  const double stored = value.value_or(0.0);
   while (count > 0) {
     // A run goes on while the value is the same, bit for bit.
-    const bool continues = last.run_end > first_run(source_count() - 1) &&
-                           (runs_.back().has_value != 0) == value.has_value() &&
-                           std::bit_cast<std::uint32_t>(runs_.back().value) ==
-                               std::bit_cast<std::uint32_t>(stored) &&
-                           runs_.back().count < longest;
+    const bool continues =
+        last.run_end > first_run(source_count() - 1) &&
+        (runs_.back().has_value != 0) == value.has_value() &&
+        runs_.back().bits() == std::bit_cast<std::uint64_t>(stored) &&
+        runs_.back().count < longest;
     if (!continues) {
-      runs_.push_back({stored, 0, value.has_value() ? 1U : 0U});
+      runs_.push_back(EmissionRun::of(stored, value.has_value()));
       ++last.run_end;
     }
     EmissionRun &run = runs_.back();
@@ -62,7 +66,8 @@ std::string_view SourceModel::name(std::size_t i) const {
       static_cast<std::size_t>(sources_[i].name_end - begin));
 }
 
-std::optional<float> SourceModel::emission(std::size_t i, std::size_t k) const {
+std::optional<double> SourceModel::emission(std::size_t i,
+                                            std::size_t k) const {
   if (k == 0) {
     return std::nullopt;
   }
@@ -70,7 +75,7 @@ std::optional<float> SourceModel::emission(std::size_t i, std::size_t k) const {
   for (std::uint64_t r = first_run(i); r < sources_[i].run_end; ++r) {
     const EmissionRun &run = runs_[r];
     if (k <= before + run.count) {
-      return run.has_value ? std::optional<float>{run.value} : std::nullopt;
+      return run.has_value ? std::optional<double>{run.value()} : std::nullopt;
     }
     before += run.count;
   }

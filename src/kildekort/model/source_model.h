@@ -5,6 +5,7 @@
 // with its count.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -19,8 +20,10 @@ namespace kildekort {
 // of the source before it.
 struct Source {
   std::int32_t nr{0};
-  float x{0.0F}; // in single precision, as the centres are summed
+  // In single precision, as the centroid program reads them and sums them.
+  float x{0.0F};
   float y{0.0F};
+  float single_q{0.0F};      // substance 1's emission, the same way
   std::uint64_t name_end{0}; // end of its name in SourceModel::names
   std::uint64_t run_end{0};  // end of its runs in SourceModel::runs
   double file_x{0.0};        // the double nearest the value the file writes
@@ -28,11 +31,24 @@ struct Source {
 };
 
 // The emissions of count substances in a row that share one value, or that
-// the file gives no value (a null value).
+// the file gives no value (a null value). Twelve bytes: the value's bits in
+// two halves, so that a run of one value costs four bytes more than its
+// single did.
 struct EmissionRun {
-  float value{0.0F};
+  std::uint32_t value_low{0}; // the double nearest the value the file writes
+  std::uint32_t value_high{0};
   std::uint32_t count : 31 {0};
   std::uint32_t has_value : 1 {1};
+
+  static EmissionRun of(double value, bool has_value) {
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    return {static_cast<std::uint32_t>(bits),
+            static_cast<std::uint32_t>(bits >> 32), 0, has_value ? 1U : 0U};
+  }
+  std::uint64_t bits() const {
+    return (std::uint64_t{value_high} << 32) | value_low;
+  }
+  double value() const { return std::bit_cast<double>(bits()); }
 };
 
 // The emissions of one source, substance by substance: next() gives
@@ -42,7 +58,7 @@ public:
   EmissionCursor(const std::deque<EmissionRun> &runs, std::uint64_t first,
                  std::uint64_t end)
       : runs_(&runs), run_(first), end_(end) {}
-  std::optional<float> next();
+  std::optional<double> next();
 
 private:
   const std::deque<EmissionRun> *runs_;
@@ -62,16 +78,21 @@ public:
     add_source(nr, name, x, y, x, y);
   }
   // Gives the last source added its next count substances' emission, or no
-  // value for them (a null value in the file).
-  void add_emissions(std::optional<float> value, std::size_t count);
-  void add_emission(std::optional<float> value) { add_emissions(value, 1); }
+  // value for them (a null value in the file). Substance 1's single is the
+  // value's nearest single until set_single_emission gives it.
+  void add_emissions(std::optional<double> value, std::size_t count);
+  void add_emission(std::optional<double> value) { add_emissions(value, 1); }
+  // Substance 1's emission of the last source added as the centroid program
+  // reads it, which can differ from the double's nearest single (a value
+  // that underflows is +0.0; a decimal between two singles is rounded once).
+  void set_single_emission(float q) { sources_.back().single_q = q; }
 
   std::size_t source_count() const { return sources_.size(); }
   const Source &source(std::size_t i) const { return sources_[i]; }
   std::string_view name(std::size_t i) const;
   // The emission of substance k (1-based) of source i; none when the file
   // gives no value for it. Costs a walk over the source's runs up to k.
-  std::optional<float> emission(std::size_t i, std::size_t k) const;
+  std::optional<double> emission(std::size_t i, std::size_t k) const;
   // The source's emissions in substance order.
   EmissionCursor emissions(std::size_t i) const {
     return {runs_, first_run(i), sources_[i].run_end};

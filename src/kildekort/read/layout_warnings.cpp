@@ -35,7 +35,7 @@ void LayoutWarnings::count_values(CountedRecord kind, std::uint64_t line,
 }
 
 void LayoutWarnings::negative_emission(std::uint64_t line, std::uint64_t source,
-                                       std::size_t k, float q,
+                                       std::size_t k, double q,
                                        std::size_t negatives) {
   ++negative_records_;
   if (negatives_.size() >= shown) {

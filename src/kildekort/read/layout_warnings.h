@@ -24,7 +24,7 @@ public:
   // A source's record B, on its line, gave substance k the negative value q;
   // negatives counts the negative values the record gave in all.
   void negative_emission(std::uint64_t line, std::uint64_t source,
-                         std::size_t k, float q, std::size_t negatives);
+                         std::size_t k, double q, std::size_t negatives);
   // Anything else a modeller should see of the record on line (of the
   // source, or of none when it is 0): "linje 1: text", "linje 7 (kilde 1):
   // text".

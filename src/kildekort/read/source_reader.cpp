@@ -22,6 +22,7 @@
 #include "kildekort/text/utf8_text.h"
 #include "rio/list/value_conversion.h"
 #include "rio/list/value_scanner.h"
+#include "rio/number/exact_real.h"
 #include "rio/unit/records.h"
 #include "rio/unit/unit.h"
 #include "rio/unit/unit_table.h"
@@ -63,9 +64,9 @@ rio::ItemKind kind_of(Item item) {
 struct Negatives {
   std::size_t count{0};
   std::size_t first{0}; // its substance
-  float first_value{0.0F};
+  double first_value{0.0};
 
-  void add(std::size_t substance, float value, std::size_t repeat) {
+  void add(std::size_t substance, double value, std::size_t repeat) {
     if (count == 0) {
       first = substance;
       first_value = value;
@@ -171,6 +172,22 @@ float SourceReader::real_of(const rio::ScannedValue &v, std::string_view what) {
     fail(value_fault(v, r.fault, rio::ItemKind::real, what, place_.line));
   }
   return std::bit_cast<float>(r.bits);
+}
+
+// The double nearest the emission a value spells, after substance 1: a
+// short text at once (real input reads it without error, and within the
+// singles it is), any other checked by the conversion to single, as the
+// centroid program would convert it, for its fault.
+double SourceReader::emission_of(const rio::ScannedValue &v) {
+  constexpr double well_within_singles = 1e38;
+  if (double value = 0.0;
+      v.joined == nullptr &&
+      rio::short_real(v.text.data(), v.text.size(), value) &&
+      std::fabs(value) < well_within_singles) {
+    return value;
+  }
+  const float single = real_of(v, {});
+  return rio::exact_real_value(v).value_or(single);
 }
 
 // Records taken whole, whatever they hold.
@@ -300,7 +317,7 @@ void SourceReader::read_record_b() {
   bool repeated = false; // a repeat count has given values
   Negatives negatives;
   std::size_t unfinite = 0; // the first substance whose value is not finite
-  float unfinite_value = 0.0F;
+  double unfinite_value = 0.0;
   for (;;) {
     const rio::ScannedValue v =
         take(rio::ItemKind::real, rio::Taking::as_they_stand);
@@ -312,14 +329,20 @@ void SourceReader::read_record_b() {
       break;
     }
     check_record_b_start(v, substance);
-    std::optional<float> value;
+    std::optional<double> value;
+    float single = 0.0F;
     if (v.kind == rio::ValueKind::undelimited) {
-      value = real_of(v, {});
+      if (substance == 0) {
+        single = real_of(v, {});
+        value = rio::exact_real_value(v).value_or(single);
+      } else {
+        value = emission_of(v);
+      }
     }
     repeated = repeated || v.repeat > 1;
     check_repeat_limit(v, substance, repeated);
     const auto repeat = static_cast<std::size_t>(v.repeat);
-    if (value && *value < 0.0F) {
+    if (value && *value < 0.0) {
       negatives.add(substance + 1, *value, repeat);
     }
     if (value && !std::isfinite(*value) && unfinite == 0) {
@@ -327,6 +350,9 @@ void SourceReader::read_record_b() {
       unfinite_value = *value;
     }
     model_.add_emissions(value, repeat);
+    if (substance == 0) {
+      model_.set_single_emission(single);
+    }
     substance += repeat;
   }
   end();

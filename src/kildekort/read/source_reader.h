@@ -46,6 +46,7 @@ private:
                          std::string_view what = {});
   std::int32_t integer_of(const rio::ScannedValue &v, std::string_view what);
   float real_of(const rio::ScannedValue &v, std::string_view what);
+  double emission_of(const rio::ScannedValue &v);
   void skip_records(int count);
   std::int64_t read_count();
   void read_record_a();

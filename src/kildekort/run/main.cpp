@@ -17,6 +17,7 @@
 #include "kildekort/map/svg_map.h"
 #include "kildekort/model/centres.h"
 #include "kildekort/model/extent.h"
+#include "kildekort/model/single_precision_centre.h"
 #include "kildekort/read/source_reader.h"
 #include "kildekort/run/command_line.h"
 #include "kildekort/run/faults.h"
@@ -139,9 +140,10 @@ SourceModel read_data_file(const Options &o, RunRegistry &registry,
 // The table and the warnings on standard output.
 void write_table(const RunRegistry &registry, const Extent &extent,
                  const std::vector<SubstanceCentre> &centres,
+                 const SinglePrecisionCentre &single,
                  const LayoutWarnings &warnings) {
-  write_marked_output(
-      table_text(FaultText::from_file(registry.data_file), extent, centres));
+  write_marked_output(table_text(FaultText::from_file(registry.data_file),
+                                 extent, centres, single));
   write_output("\n");
   if (const std::string text = warnings.text(); !text.empty()) {
     write_output(text);
@@ -224,7 +226,8 @@ int main(int argc, char **argv) {
   const SourceModel model = read_data_file(o, registry, warnings);
   const Extent extent = source_extent(model);
   const std::vector<SubstanceCentre> centres = substance_centres(model);
-  write_table(registry, extent, centres, warnings);
+  write_table(registry, extent, centres, single_precision_centre(model),
+              warnings);
   write_files(registry, o, model, extent, centres);
   end_run(status_done);
 }

@@ -1,6 +1,9 @@
 // Numbers as kildekort's texts show them.
 #include "kildekort/text/number_text.h"
 
+#include <cmath>
+#include <cstdint>
+
 #include "rio/edit/edit_output.h"
 
 namespace kildekort {
@@ -20,6 +23,51 @@ void append_shortest_of(std::string &out, Number value) {
   }
 }
 
+// The value rounded to decimals places (1 to 3), written at once where
+// that is sure to give what std::to_chars gives: the scaled value is far
+// below 2^31, so it is within 2^-22 of the exact one, and it lies farther
+// than 2^-20 from the halfway point between two results, so the exact one
+// rounds the same way. False otherwise (a tie or a near one, a large
+// value), for the general conversion.
+//   (12.25, 1) -> false (a tie: the general conversion rounds it to even)
+//   (575.04, 1) -> "575.0"    (-0.04, 1) -> "-0.0"
+bool append_fixed_at_once(std::string &out, double value, int decimals) {
+  constexpr double powers[] = {1.0, 10.0, 100.0, 1000.0};
+  constexpr double most_scaled = 0x1p30;
+  constexpr double least_margin = 0x1p-20;
+  if (decimals < 1 || decimals > 3) {
+    return false;
+  }
+  const double scaled = std::fabs(value) * powers[decimals];
+  if (!(scaled < most_scaled)) {
+    return false;
+  }
+  const auto whole = static_cast<std::uint32_t>(scaled); // rounded down
+  const double fraction = scaled - static_cast<double>(whole);
+  if (std::fabs(fraction - 0.5) <= least_margin) {
+    return false;
+  }
+  const std::uint32_t rounded = whole + (fraction > 0.5 ? 1U : 0U);
+  char text[16];
+  char *end = text + sizeof text;
+  char *at = end;
+  std::uint32_t rest = rounded;
+  for (int i = 0; i < decimals; ++i) {
+    *--at = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  }
+  *--at = '.';
+  do {
+    *--at = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  } while (rest != 0);
+  if (std::signbit(value)) {
+    *--at = '-';
+  }
+  out.append(at, end);
+  return true;
+}
+
 } // namespace
 
 void append_shortest(std::string &out, float value) {
@@ -35,13 +83,27 @@ void append_shortest_fixed(std::string &out, double value) {
 }
 
 void append_fixed(std::string &out, double value, int decimals) {
-  append_chars(out, value, std::chars_format::fixed, decimals);
+  if (!append_fixed_at_once(out, value, decimals)) {
+    append_chars(out, value, std::chars_format::fixed, decimals);
+  }
 }
 
 std::string f12_1(float value) {
   std::string field(12, ' ');
   rio::edit_f(field.data(), 12, 1, value);
   return field;
+}
+
+std::string centimetres(double value) {
+  // From 10^14 on, a double's step is more than a centimetre.
+  constexpr double most_to_the_centimetre = 1e14;
+  std::string text;
+  if (std::fabs(value) < most_to_the_centimetre) {
+    append_fixed(text, value, 2);
+  } else {
+    append_shortest(text, value);
+  }
+  return text;
 }
 
 std::string f12_1_trimmed(float value) {

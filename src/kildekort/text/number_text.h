@@ -55,6 +55,11 @@ void append_shortest_fixed(std::string &out, double value);
 // (12.25, 1) -> "12.2", (575500.0, 0) -> "575500".
 void append_fixed(std::string &out, double value, int decimals);
 
+// The value rounded to two places, as kildekort shows a centre to the
+// centimetre: 575179.734 -> "575179.73"; from 10^14 on, where a double
+// holds no centimetres, its shortest form: 1e37 -> "1e+37".
+std::string centimetres(double value);
+
 // The value edited as F12.1 by the runtime's own F editing (12 characters).
 std::string f12_1(float value);
 

@@ -19,7 +19,82 @@ std::int64_t saturated_add(std::int64_t value, std::int64_t step) noexcept {
   return sum > saturation ? saturation : sum < -saturation ? -saturation : sum;
 }
 
+// Powers of ten a double holds exactly.
+constexpr double exact_powers_of_ten[] = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int most_exact_power = 22;
+constexpr int most_short_digits = 19; // always below 2^64
+constexpr int most_short_exponent_digits = 4;
+
 } // namespace
+
+bool short_real(const char *text, std::size_t length, double &value) noexcept {
+  std::size_t at = 0;
+  const bool negative = length > 0 && text[0] == '-';
+  if (length > 0 && is_sign(static_cast<unsigned char>(text[0]))) {
+    ++at;
+  }
+  // Every digit counts, leading zeros too, so that at most 19 of them are
+  // always below 2^64.
+  std::uint64_t digits = 0;
+  int count = 0;
+  int point = -1; // the digits before the point, once there is one
+  for (; at < length; ++at) {
+    const auto digit = static_cast<unsigned>(text[at] - '0');
+    if (digit < 10) {
+      digits = digits * 10 + digit;
+      ++count;
+    } else if (text[at] == '.' && point < 0) {
+      point = count;
+    } else {
+      break;
+    }
+  }
+  if (count == 0 || count > most_short_digits) {
+    return false;
+  }
+  int power = point < 0 ? 0 : point - count; // of the last digit
+  if (at < length) {
+    const auto ch = static_cast<unsigned char>(text[at]);
+    if (is_exponent_letter(ch)) {
+      ++at;
+    } else if (!is_sign(ch)) {
+      return false;
+    }
+    bool exponent_negative = false;
+    if (at < length && is_sign(static_cast<unsigned char>(text[at]))) {
+      exponent_negative = text[at] == '-';
+      ++at;
+    }
+    const std::size_t first = at;
+    int exponent = 0;
+    for (; at < length; ++at) {
+      const auto digit = static_cast<unsigned>(text[at] - '0');
+      if (digit >= 10 || at - first == most_short_exponent_digits) {
+        return false;
+      }
+      exponent = exponent * 10 + static_cast<int>(digit);
+    }
+    if (at == first) {
+      return false;
+    }
+    power += exponent_negative ? -exponent : exponent;
+  }
+  if (digits == 0) {
+    value = negative ? -0.0 : 0.0;
+    return true;
+  }
+  if (digits > (std::uint64_t{1} << 53) || power < -most_exact_power ||
+      power > most_exact_power) {
+    return false;
+  }
+  const auto d = static_cast<double>(digits);
+  value = power < 0 ? d / exact_powers_of_ten[-power]
+                    : d * exact_powers_of_ten[power];
+  value = negative ? -value : value;
+  return true;
+}
 
 void ExactRealScanner::take_digit(char digit) noexcept {
   if (digit_count_ < kept_digits) {
@@ -158,6 +233,9 @@ double ExactRealScanner::finish() const noexcept {
 }
 
 double exact_real(const char *text, std::size_t length) noexcept {
+  if (double value = 0.0; short_real(text, length, value)) {
+    return value;
+  }
   ExactRealScanner scanner;
   scanner.feed(text, length);
   return scanner.finish();

@@ -62,7 +62,19 @@ private:
   bool nan_{false}; // a special that starts with N
 };
 
-// ExactRealScanner over one whole text.
+// ExactRealScanner over one whole text; a short text (below) at once.
 double exact_real(const char *text, std::size_t length) noexcept;
+
+// The double a short real's text writes, where it is one multiplication or
+// division of two doubles that hold its digits and its power of ten
+// exactly, and so correctly rounded: one sign at most, at most 19 digits
+// with at most one point among them, a value of them at most 2^53, an
+// exponent of one to four digits (after D, E or Q in either case and a
+// sign, or after a sign alone), and a power of ten within 22 either way.
+// The usual coordinate and emission are such texts, and real input reads
+// each without error. False for any other text.
+//   "9.040D0" -> 9.04    "1.234E-02" -> 0.01234    "-.5-3" -> -0.0005
+//   "--1" -> false (the scanner reads it)    "1.5E" -> false
+bool short_real(const char *text, std::size_t length, double &value) noexcept;
 
 } // namespace rio
