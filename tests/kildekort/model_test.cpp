@@ -1,16 +1,19 @@
 // kildekort's model of the sources with repeated emissions kept as runs, the
-// centres summed in one pass over them, and the warnings of a file's counts
-// of values.
+// exact sums and the centres summed over them, and the warnings of a file's
+// counts of values.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "kildekort/model/centres.h"
+#include "kildekort/model/exact_sum.h"
 #include "kildekort/model/source_model.h"
 #include "kildekort/read/layout_warnings.h"
 
@@ -180,6 +183,165 @@ TEST(LayoutWarnings, ANegativeEmissionNamesItsFirstAndCountsTheOthers) {
   w.negative_emission(8, 1, 3, -1.5F, 4);
   EXPECT_EQ(w.text(), "Advarsler:\n  linje 8 (kilde 1): negativ emission af "
                       "stof 3: -1.5 (og 3 negative v\xC3\xA6rdier mere)\n");
+}
+
+// A second, deliberately different exact sum: Shewchuk's partials, each
+// addition split off exactly, and the sum rounded once at the end with the
+// halfway case decided by the partial below.
+double reference_sum(const std::vector<double> &values) {
+  std::vector<double> partials;
+  for (double x : values) {
+    std::size_t kept = 0;
+    for (double y : partials) {
+      if (std::fabs(x) < std::fabs(y)) {
+        std::swap(x, y);
+      }
+      const double hi = x + y;
+      const double lo = y - (hi - x);
+      if (lo != 0.0) {
+        partials[kept++] = lo;
+      }
+      x = hi;
+    }
+    partials.resize(kept);
+    partials.push_back(x);
+  }
+  std::size_t n = partials.size();
+  if (n == 0) {
+    return 0.0;
+  }
+  double hi = partials[--n];
+  double lo = 0.0;
+  while (n > 0) {
+    const double x = hi;
+    const double y = partials[--n];
+    hi = x + y;
+    lo = y - (hi - x);
+    if (lo != 0.0) {
+      break;
+    }
+  }
+  if (n > 0 && ((lo < 0.0 && partials[n - 1] < 0.0) ||
+                (lo > 0.0 && partials[n - 1] > 0.0))) {
+    const double y = lo * 2.0;
+    const double x = hi + y;
+    if (y == x - hi) {
+      hi = x;
+    }
+  }
+  return hi;
+}
+
+// a's significand in three parts of at most 18 bits, whose sum is a: the
+// products of two such parts are exact doubles.
+std::array<double, 3> thirds(double a) {
+  int exponent = 0;
+  const double f = std::frexp(a, &exponent); // |f| in [1/2, 1)
+  const double first = std::ldexp(std::trunc(std::ldexp(f, 18)), -18);
+  const double second = std::ldexp(std::trunc(std::ldexp(f - first, 36)), -36);
+  const double third = f - first - second;
+  return {std::ldexp(first, exponent), std::ldexp(second, exponent),
+          std::ldexp(third, exponent)};
+}
+
+TEST(ExactSum, KeepsWhatADoubleSumLoses) {
+  ExactSum s;
+  s.add(1e20);
+  s.add(1.0);
+  s.add(-1e20);
+  EXPECT_EQ(s.rounded(), 1.0);
+  // 10 000 times the double nearest 0.1 is 1000 and 5.55e-14, less than
+  // half a step of 1000: a double sum ends 1.6e-10 off.
+  ExactSum tenths;
+  for (int i = 0; i < 10000; ++i) {
+    tenths.add(0.1);
+  }
+  EXPECT_EQ(tenths.rounded(), 1000.0);
+  EXPECT_FALSE(tenths.is_zero());
+  // A tie goes to the even double; anything beyond it, up.
+  ExactSum tie;
+  tie.add(1.0);
+  tie.add(0x1p-53);
+  EXPECT_EQ(tie.rounded(), 1.0);
+  tie.add(0x1p-105);
+  EXPECT_EQ(tie.rounded(), 1.0 + 0x1p-52);
+  // Negative sums, and denormals summed exactly.
+  ExactSum negative;
+  negative.add(-0.5);
+  negative.add(-0x1p-60);
+  EXPECT_EQ(negative.rounded(), -0.5);
+  EXPECT_EQ(negative.leading().lo, -0x1p-60);
+  ExactSum tiny;
+  tiny.add(4.9406564584124654e-324);
+  tiny.add(4.9406564584124654e-324);
+  EXPECT_EQ(tiny.rounded(), 9.8813129168249309e-324);
+}
+
+TEST(ExactSum, ProductsBeyondTheDoublesCancelExactly) {
+  const SplitDouble big = split(1e300);
+  const SplitDouble small = split(1e-300);
+  ExactSum s;
+  s.add_product(big, big); // 1e600: beyond the doubles
+  EXPECT_EQ(s.rounded(), HUGE_VAL);
+  s.add_product(split(-1e300), big);
+  EXPECT_TRUE(s.is_zero());
+  s.add_product(small, small); // 1e-600: below them, but not 0
+  EXPECT_EQ(s.rounded(), 0.0);
+  EXPECT_FALSE(s.is_zero());
+  s.add_product(small, split(-1e-300));
+  EXPECT_TRUE(s.is_zero());
+  s.add_product(split(3.0), split(0.1));
+  EXPECT_EQ(s.leading().hi, 3.0 * 0.1); // 0.30000000000000004...
+  EXPECT_EQ(s.leading().lo, -2.7755575615628914e-17); // exact - hi
+}
+
+// Random values of many sizes and both signs, and random products, against
+// the partials over the same values (a product as the nine exact products
+// of its parts): the nearest double, in any order.
+TEST(ExactSum, AgreesWithAnotherExactSum) {
+  std::mt19937_64 rng{39};
+  std::uniform_real_distribution<double> unit{-1.0, 1.0};
+  for (int run = 0; run < 300; ++run) {
+    const std::size_t count = 1 + rng() % 3000;
+    const int spread = 1 + static_cast<int>(rng() % 120);
+    std::vector<double> values;
+    std::vector<double> parts;
+    ExactSum sums;
+    ExactSum products;
+    std::vector<double> product_parts;
+    for (std::size_t i = 0; i < count; ++i) {
+      const double a =
+          std::ldexp(unit(rng), static_cast<int>(rng() % spread) - spread / 2);
+      const double b = std::ldexp(unit(rng), static_cast<int>(rng() % 40));
+      values.push_back(a);
+      sums.add(a);
+      products.add_product(split(a), split(b));
+      for (const double pa : thirds(a)) {
+        for (const double pb : thirds(b)) {
+          product_parts.push_back(pa * pb);
+        }
+      }
+    }
+    EXPECT_EQ(sums.rounded(), reference_sum(values)) << run;
+    EXPECT_EQ(products.rounded(), reference_sum(product_parts)) << run;
+    std::shuffle(values.begin(), values.end(), rng);
+    ExactSum again;
+    for (const double v : values) {
+      again.add(v);
+    }
+    EXPECT_EQ(again.rounded(), sums.rounded()) << run;
+    EXPECT_EQ(again.leading().lo, sums.leading().lo) << run;
+  }
+}
+
+TEST(ExactSum, QuotientOfTwoSumsIsTheNearestOrItsNeighbour) {
+  EXPECT_EQ(quotient({1.0, 0.0}, {3.0, 0.0}), 1.0 / 3.0);
+  EXPECT_EQ(quotient({575179.7155532358 * 23.95, 0.0}, {23.95, 0.0}),
+            575179.7155532358);
+  // (1 + 2^-54) / (1 - 2^-54) lies just above the tie between 1 and its
+  // next double: either is within an ulp.
+  const double q = quotient({1.0, 0x1p-54}, {1.0, -0x1p-54});
+  EXPECT_TRUE(q == 1.0 || q == 1.0 + 0x1p-52) << q;
 }
 
 } // namespace

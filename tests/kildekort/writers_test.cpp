@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -424,6 +426,36 @@ TEST(TextForms, EscapeXmlAndJson) {
   EXPECT_EQ(json, "\"A\\u007f"
                   "B\\u0085"
                   "C\xC2\xA0\"");
+}
+
+// The fixed form written at once gives std::to_chars's bytes: ties and near
+// ties, signs and zeros, values too large for it, and random pixels.
+TEST(TextForms, FixedFormAsToCharsGivesIt) {
+  const auto to_chars_fixed = [](double v, int decimals) {
+    char text[400];
+    const auto r = std::to_chars(text, text + sizeof text, v,
+                                 std::chars_format::fixed, decimals);
+    return std::string(text, r.ptr);
+  };
+  std::vector<double> values = {0.25,   12.25, 0.05,    -0.04,  -0.0,
+                                0.0,    9.96,  99.995,  0.0005, 1073741.8,
+                                1e9,    2e12,  -575.04, 0.15,   2.675,
+                                1.0005, 1e300, -1e-300, 405.45, 0.35};
+  std::mt19937_64 rng{7};
+  std::uniform_real_distribution<double> pixels{-2000.0, 2000.0};
+  for (int i = 0; i < 200000; ++i) {
+    values.push_back(pixels(rng));
+    // Within a few steps of a tie.
+    const double tie = (static_cast<double>(rng() % 200000) + 0.5) / 100.0;
+    values.push_back(std::nextafter(tie, (rng() % 2 == 0) ? 0.0 : 1e9));
+  }
+  for (const double v : values) {
+    for (const int decimals : {1, 2, 3}) {
+      std::string text;
+      append_fixed(text, v, decimals);
+      ASSERT_EQ(text, to_chars_fixed(v, decimals)) << v << " " << decimals;
+    }
+  }
 }
 
 TEST(TextForms, ShortestFormReadsBackToTheSameSingle) {

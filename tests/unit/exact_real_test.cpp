@@ -9,9 +9,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <string>
 
+#include "rio/list/value_conversion.h"
 #include "rio/number/exact_real.h"
 
 namespace {
@@ -127,6 +129,90 @@ TEST(ExactReal, AgreesWithFromCharsOnRandomTextsFedInParts) {
     }
     ASSERT_EQ(bits_of(scanner.finish()), bits_of(plain_value(plain))) << text;
   }
+}
+
+// A short text is converted at once: the same double as the scanner gives,
+// for random texts of the shapes files use and of shapes that are not
+// short; and every text taken so is one real input reads without a fault.
+TEST(ExactReal, ShortTextsAtOnceAsTheScannerReadsThem) {
+  const struct {
+    const char *text;
+    bool short_text;
+  } cases[] = {
+      {"9.040D0", true},
+      {"1.234E-02", true},
+      {"-.5-3", true},
+      {"+575123.45", true},
+      {"15+2", true},
+      {"0.000E+00", true},
+      {"0000000000123456789", true},
+      {"5.", true},
+      {"12345678901234567890", false}, // 20 digits
+      {".0-5426", false},              // a power of ten far out
+      {"0-9", false},                  // -9: a sign after zeros leads
+      {"9007199254740993", false},     // beyond 2^53: rounded
+      {"1E23", false},
+      {"1E-23", false},
+      {"1.5E", false},
+      {"E5", false},
+      {"--1", false},
+      {"1.5E00001", false},
+      {"INF", false},
+      {"1.2.3", false},
+  };
+  for (const auto &c : cases) {
+    double value = 0.0;
+    EXPECT_EQ(rio::short_real(c.text, std::strlen(c.text), value), c.short_text)
+        << c.text;
+  }
+  std::mt19937_64 rng{42};
+  const char alphabet[] = "0123456789..+-eEdDqQ";
+  int shorts = 0;
+  for (int run = 0; run < 200000; ++run) {
+    std::string text;
+    if (rng() % 2 == 0) { // a file's shape
+      text += "+-"[rng() % 2];
+      text.erase(0, rng() % 2);
+      for (std::size_t n = rng() % 12; n > 0; --n) {
+        text += static_cast<char>('0' + rng() % 10);
+      }
+      text.insert(rng() % (text.size() + 1), ".");
+      if (rng() % 2 == 0) {
+        text += "EeDdQq+-"[rng() % 8];
+        text += "+-"[rng() % 2];
+        text += std::to_string(rng() % 40);
+      }
+    } else { // anything
+      for (std::size_t n = 1 + rng() % 10; n > 0; --n) {
+        text += alphabet[rng() % (sizeof alphabet - 1)];
+      }
+    }
+    double value = 0.0;
+    if (!rio::short_real(text.data(), text.size(), value)) {
+      continue;
+    }
+    ++shorts;
+    // As real input reads it: single precision, and every digit.
+    rio::ExactRealScanner scanner;
+    scanner.feed(text.data(), text.size());
+    ASSERT_EQ(bits_of(value), bits_of(scanner.finish())) << text;
+    rio::ScannedValue scanned;
+    scanned.kind = rio::ValueKind::undelimited;
+    scanned.text = text;
+    const rio::RealConversion single = rio::real_bits_fully(scanned);
+    ASSERT_TRUE(single.fault.kind == rio::ReadFaultKind::none ||
+                (single.fault.kind == rio::ReadFaultKind::real_out_of_range &&
+                 std::fabs(value) >= 1e38))
+        << text;
+    // The same number, in single precision (below the normal singles a
+    // value underflows to +0.0).
+    const double as_single = std::bit_cast<float>(single.bits);
+    ASSERT_TRUE(single.fault.kind != rio::ReadFaultKind::none ||
+                std::fabs(as_single - value) <= std::fabs(value) * 0x1p-23 ||
+                std::fabs(value) < 1.2e-38)
+        << text;
+  }
+  EXPECT_GT(shorts, 50000);
 }
 
 } // namespace

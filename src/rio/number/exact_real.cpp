@@ -59,7 +59,9 @@ bool short_real(const char *text, std::size_t length, double &value) noexcept {
     const auto ch = static_cast<unsigned char>(text[at]);
     if (is_exponent_letter(ch)) {
       ++at;
-    } else if (!is_sign(ch)) {
+    } else if (!is_sign(ch) || (digits == 0 && point < 0)) {
+      // Subtle: after zeros alone, a sign is one more leading sign, not
+      // an exponent's ("0-9" is -9).
       return false;
     }
     bool exponent_negative = false;
@@ -81,13 +83,13 @@ bool short_real(const char *text, std::size_t length, double &value) noexcept {
     }
     power += exponent_negative ? -exponent : exponent;
   }
-  if (digits == 0) {
-    value = negative ? -0.0 : 0.0;
-    return true;
-  }
   if (digits > (std::uint64_t{1} << 53) || power < -most_exact_power ||
       power > most_exact_power) {
     return false;
+  }
+  if (digits == 0) {
+    value = negative ? -0.0 : 0.0;
+    return true;
   }
   const auto d = static_cast<double>(digits);
   value = power < 0 ? d / exact_powers_of_ten[-power]

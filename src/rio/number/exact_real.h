@@ -75,6 +75,7 @@ double exact_real(const char *text, std::size_t length) noexcept;
 // each without error. False for any other text.
 //   "9.040D0" -> 9.04    "1.234E-02" -> 0.01234    "-.5-3" -> -0.0005
 //   "--1" -> false (the scanner reads it)    "1.5E" -> false
+//   "0-9" -> false (after zeros alone a sign leads: the scanner gives -9)
 bool short_real(const char *text, std::size_t length, double &value) noexcept;
 
 } // namespace rio
