@@ -291,7 +291,7 @@ TEST(ExactSum, ProductsBeyondTheDoublesCancelExactly) {
   s.add_product(small, split(-1e-300));
   EXPECT_TRUE(s.is_zero());
   s.add_product(split(3.0), split(0.1));
-  EXPECT_EQ(s.leading().hi, 3.0 * 0.1); // 0.30000000000000004...
+  EXPECT_EQ(s.leading().hi, 3.0 * 0.1);               // 0.30000000000000004...
   EXPECT_EQ(s.leading().lo, -2.7755575615628914e-17); // exact - hi
 }
 
