@@ -207,17 +207,21 @@ inline bool convert_plain_real(const char *text, std::size_t length,
     const unsigned fraction_count =
         point < mantissa_end ? mantissa_end - point - 1 : 0;
     const unsigned digit_count = integer_count + fraction_count;
-    if (integer_count > max_run_digits || fraction_count > max_run_digits ||
-        !in_one_to(digit_count, max_kept_digits)) {
-      return false;
+    // The usual mantissa, of one to eight digits, is one run, and no side
+    // of its point can hold more than eight.
+    std::uint64_t c = 0;
+    if (in_one_to(digit_count, max_run_digits)) [[likely]] {
+      c = mantissa_value(text + sign, integer_count, text + point + 1,
+                         fraction_count);
+    } else {
+      if (integer_count > max_run_digits || fraction_count > max_run_digits ||
+          !in_one_to(digit_count, max_kept_digits)) {
+        return false;
+      }
+      c = run_value(text + sign, integer_count) *
+              powers_of_ten[fraction_count] +
+          run_value(text + point + 1, fraction_count);
     }
-    // The usual mantissa, of at most eight digits, is one run.
-    std::uint64_t c = digit_count <= max_run_digits
-                          ? mantissa_value(text + sign, integer_count,
-                                           text + point + 1, fraction_count)
-                          : run_value(text + sign, integer_count) *
-                                    powers_of_ten[fraction_count] +
-                                run_value(text + point + 1, fraction_count);
     if (c == 0) {
       bits = 0; // +0.0 whatever the sign
       return true;
