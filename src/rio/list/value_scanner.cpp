@@ -174,8 +174,9 @@ std::size_t undelimited_end_past(ValueScan &scan, std::size_t at,
 
 ScannedValue scan_undelimited_on(ValueScan &scan, ItemKind kind,
                                  UndelimitedSoFar so_far, std::int32_t repeat,
-                                 std::size_t end) {
+                                 std::size_t stop) {
   const std::uint64_t column = scan.record_offset + scan.cursor;
+  std::size_t end = undelimited_end_past(scan, scan.cursor, stop, kind, so_far);
   JoinedValue &joined = scan.unit->scratch.joined;
   bool is_joined = false;
   std::size_t start = scan.cursor;
@@ -204,7 +205,7 @@ ScannedValue scan_undelimited_on(ValueScan &scan, ItemKind kind,
     next_piece(scan);
     start = 0;
     cover_window(scan, 0);
-    end = undelimited_end(scan, 0, kind, so_far).at;
+    end = undelimited_end(scan, 0, kind, so_far);
   }
 }
 

@@ -193,17 +193,6 @@ template <std::uint64_t WordClasses::*Class>
                                  : scan.piece.complete;
 }
 
-// Where undelimited_end found an undelimited value to end. When
-// ends_at_first_stop, the end is the value's first stop from where the
-// search began, and it ends the value for good (ends_at_stop). Otherwise
-// the rule of the asterisks went on from that stop, and the end is a repeat
-// count's asterisk, the end of a piece the value may go on from, or, past
-// an asterisk of the value's own, a stop that ends it for good.
-struct UndelimitedEnd {
-  std::size_t at;
-  bool ends_at_first_stop;
-};
-
 // undelimited_end past a stop that does not end the value for good: the
 // rule of the asterisks, with the value's text from at.
 std::size_t undelimited_end_past(ValueScan &scan, std::size_t at,
@@ -217,19 +206,14 @@ std::size_t undelimited_end_past(ValueScan &scan, std::size_t at,
 // decides it.
 //   "12 x"             -> 2, for good    "3*7" (real) -> 1, the count's
 //   "a*7 " (character) -> 3              "3*7" (character) -> 1  asterisk
-[[gnu::always_inline]] inline UndelimitedEnd
+[[gnu::always_inline]] inline std::size_t
 undelimited_end(ValueScan &scan, std::size_t at, ItemKind kind,
                 UndelimitedSoFar &so_far) {
   const std::size_t stop = next_stop(scan, at);
   if (ends_at_stop(scan, stop)) {
-    return {stop, true};
+    return stop;
   }
-  // Subtle: the way on gets a copy, so that so_far's address is not taken
-  // on the usual way, where it may then stay in registers.
-  UndelimitedSoFar past = so_far;
-  const std::size_t end = undelimited_end_past(scan, at, stop, kind, past);
-  so_far = past;
-  return {end, false};
+  return undelimited_end_past(scan, at, stop, kind, so_far);
 }
 
 // The first d (an apostrophe or a quotation mark) at or after at (at is at
@@ -275,27 +259,28 @@ inline ScannedValue value_in_piece(const ValueScan &scan, ValueKind kind,
   return value;
 }
 
-// scan_undelimited for a value that undelimited_end did not find to end at
-// its first stop, from end: a repeat count and what follows it, the value
-// joined across pieces, or the value that ends at end for good past an
-// asterisk of its own.
+// scan_undelimited for a value whose first stop from the cursor, stop,
+// does not end it for good (ends_at_stop): undelimited_end goes on past
+// it, to a repeat count and what follows it, the value joined across
+// pieces, or the value that ends for good past an asterisk of its own.
 ScannedValue scan_undelimited_on(ValueScan &scan, ItemKind kind,
                                  UndelimitedSoFar so_far, std::int32_t repeat,
-                                 std::size_t end);
+                                 std::size_t stop);
 
 // The undelimited value (or the repeat count it starts with) at the cursor,
 // which the window covers.
 [[gnu::always_inline]] inline ScannedValue
 scan_undelimited(ValueScan &scan, ItemKind kind, UndelimitedSoFar so_far,
                  std::int32_t repeat) {
+  // The first step of undelimited_end; its rest is the way on.
   const std::size_t start = scan.cursor;
-  const UndelimitedEnd end = undelimited_end(scan, start, kind, so_far);
-  if (end.ends_at_first_stop) {
-    scan.cursor = end.at;
+  const std::size_t stop = next_stop(scan, start);
+  if (ends_at_stop(scan, stop)) [[likely]] {
+    scan.cursor = stop;
     return value_in_piece(scan, ValueKind::undelimited, repeat, start, start,
-                          end.at);
+                          stop);
   }
-  return scan_undelimited_on(scan, kind, so_far, repeat, end.at);
+  return scan_undelimited_on(scan, kind, so_far, repeat, stop);
 }
 
 // The fast lane of scan_value, for a cursor that the window does not

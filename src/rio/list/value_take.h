@@ -32,7 +32,11 @@ struct FreeRead : ValueScan {
 // Starts a read statement on the unit and fetches its first record.
 inline FreeRead begin_free_read(std::int32_t unit, int line) {
   FreeRead read;
-  static_cast<Statement &>(read) = begin_read(unit, line);
+  // Subtle: the statement's unit and line alone; its piece and cursor are
+  // the fetch's, so that they are not stored once more.
+  const Statement statement = begin_read(unit, line);
+  read.unit = statement.unit;
+  read.line = statement.line;
   fetch_record(read);
   return read;
 }

@@ -60,13 +60,12 @@ struct Bytes {
   return {sign, negative, within & ~digit_mask(text) & ~sign};
 }
 
-// The value of the count (0 to 8) digits from text, eight bytes of which are
-// read. In a little-endian word the first digit is the lowest byte.
-//   ("4850", 4) -> 4850
-[[gnu::always_inline]] inline std::uint64_t run_value(const char *text,
-                                                      unsigned count) noexcept {
-  std::uint64_t word;
-  std::memcpy(&word, text, sizeof word);
+// The value of the count (0 to 8) digits that are the low bytes of word,
+// the first digit lowest (as a little-endian word holds text); the bytes
+// above them may be anything.
+//   (word of "4850xyz!", 4) -> 4850
+[[gnu::always_inline]] inline std::uint64_t
+run_word_value(std::uint64_t word, unsigned count) noexcept {
   word &= 0x0F0F0F0F0F0F0F0FULL;
   // Subtle: shifting left drops the bytes after the run and brings in zero
   // digits before it, so the run reads as an eight-digit number. The shift
@@ -82,6 +81,38 @@ struct Bytes {
   return (((word & pair_mask) * upper_pairs) +
           (((word >> 16) & pair_mask) * lower_pairs)) >>
          32;
+}
+
+// The value of the count (0 to 8) digits from text, eight bytes of which are
+// read.
+//   ("4850", 4) -> 4850
+[[gnu::always_inline]] inline std::uint64_t run_value(const char *text,
+                                                      unsigned count) noexcept {
+  std::uint64_t word;
+  std::memcpy(&word, text, sizeof word);
+  return run_word_value(word, count);
+}
+
+// The value of the digits of a mantissa, integer_count from integer and
+// fraction_count from fraction, at most eight in all, as one run: the
+// fraction's bytes placed after the integer's in one word. Eight bytes are
+// read from each.
+//   ("870189.3": "870189", 6, "3", 1) -> 8701893
+[[gnu::always_inline]] inline std::uint64_t
+mantissa_value(const char *integer, unsigned integer_count,
+               const char *fraction, unsigned fraction_count) noexcept {
+  std::uint64_t integer_word;
+  std::uint64_t fraction_word;
+  std::memcpy(&integer_word, integer, sizeof integer_word);
+  std::memcpy(&fraction_word, fraction, sizeof fraction_word);
+  // Subtle: shifts by 8 * integer_count bits in two halves, so that eight
+  // integer digits and no fraction take no shift by the word's width.
+  const unsigned half_shift = 4 * integer_count;
+  const std::uint64_t integer_bytes =
+      ~((~std::uint64_t{0} << half_shift) << half_shift);
+  const std::uint64_t word = (integer_word & integer_bytes) |
+                             ((fraction_word << half_shift) << half_shift);
+  return run_word_value(word, integer_count + fraction_count);
 }
 
 // Whether 1 <= count <= most, in one comparison: a count of 0 wraps round
@@ -176,13 +207,21 @@ inline bool convert_plain_real(const char *text, std::size_t length,
     const unsigned fraction_count =
         point < mantissa_end ? mantissa_end - point - 1 : 0;
     const unsigned digit_count = integer_count + fraction_count;
-    if (integer_count > max_run_digits || fraction_count > max_run_digits ||
-        !in_one_to(digit_count, max_kept_digits)) {
-      return false;
+    // The usual mantissa, of one to eight digits, is one run, and no side
+    // of its point can hold more than eight.
+    std::uint64_t c = 0;
+    if (in_one_to(digit_count, max_run_digits)) [[likely]] {
+      c = mantissa_value(text + sign, integer_count, text + point + 1,
+                         fraction_count);
+    } else {
+      if (integer_count > max_run_digits || fraction_count > max_run_digits ||
+          !in_one_to(digit_count, max_kept_digits)) {
+        return false;
+      }
+      c = run_value(text + sign, integer_count) *
+              powers_of_ten[fraction_count] +
+          run_value(text + point + 1, fraction_count);
     }
-    std::uint64_t c =
-        run_value(text + sign, integer_count) * powers_of_ten[fraction_count] +
-        run_value(text + point + 1, fraction_count);
     if (c == 0) {
       bits = 0; // +0.0 whatever the sign
       return true;
