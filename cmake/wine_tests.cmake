@@ -46,13 +46,17 @@ add_test(NAME rio_conversion_test
          COMMAND ${PV_WINE} $<TARGET_FILE:rio_conversion_test>)
 pv_wine_test(rio_conversion_test)
 
-# The conversions of kildekort that give the same bits on every system: the
-# double nearest a real's text, and the projection's inverse with the
-# catalogue of coordinate systems, on their hand-picked cases.
+# The conversions and sums of kildekort that give the same bits on every
+# system: the double nearest a real's text (short texts as real input reads
+# them), the exact sums, centres and spreads, and the projection's inverse
+# with the catalogue of coordinate systems, on their hand-picked cases.
 add_executable(kildekort_conversion_test
   unit/exact_real_test.cpp
+  kildekort/model_test.cpp
   kildekort/geodesy_test.cpp)
 target_link_libraries(kildekort_conversion_test PRIVATE pv_kildekort_geodesy
+                                                        pv_kildekort_read
+                                                        pv_rio_list
                                                         gtest_main)
 target_compile_options(kildekort_conversion_test PRIVATE -Wno-restrict)
 add_test(NAME kildekort_conversion_test

@@ -8,6 +8,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <random>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "kildekort/model/centres.h"
 #include "kildekort/model/exact_sum.h"
 #include "kildekort/model/source_model.h"
+#include "kildekort/model/substance_measures.h"
 #include "kildekort/read/layout_warnings.h"
 
 namespace {
@@ -342,6 +344,126 @@ TEST(ExactSum, QuotientOfTwoSumsIsTheNearestOrItsNeighbour) {
   // next double: either is within an ulp.
   const double q = quotient({1.0, 0x1p-54}, {1.0, -0x1p-54});
   EXPECT_TRUE(q == 1.0 || q == 1.0 + 0x1p-52) << q;
+}
+
+// Sources at the places given, each with one emission of substance 1, and
+// their spread.
+SubstanceSpread spread_at(const std::vector<std::array<double, 3>> &sources) {
+  SourceModel m;
+  for (const auto &[x, y, q] : sources) {
+    m.add_source(1, "S", static_cast<float>(x), static_cast<float>(y), x, y);
+    m.add_emission(q);
+  }
+  const std::vector<SubstanceCentre> centres = substance_centres(m);
+  return substance_spreads(m, centres)[0];
+}
+
+// Sources on both sides of the centre (0, 0) along the bearing given
+// (degrees clockwise from north), 3 km out, and across it 1 km out.
+std::vector<std::array<double, 3>> cluster_along(double bearing) {
+  const double b = bearing * std::numbers::pi / 180.0;
+  const double along[2] = {std::sin(b), std::cos(b)};
+  const double across[2] = {std::cos(b), -std::sin(b)};
+  std::vector<std::array<double, 3>> sources;
+  for (const double s : {-1.0, 1.0}) {
+    sources.push_back({s * 3000.0 * along[0], s * 3000.0 * along[1], 1.0});
+    sources.push_back({s * 1000.0 * across[0], s * 1000.0 * across[1], 1.0});
+  }
+  return sources;
+}
+
+TEST(Spread, EllipsesAlongTheirBearing) {
+  for (const double bearing : {30.0, 90.0, 120.0, 0.0}) {
+    const SubstanceSpread s = spread_at(cluster_along(bearing));
+    EXPECT_EQ(s.state, SpreadState::ellipse) << bearing;
+    EXPECT_NEAR(s.rotation, bearing, 1e-9) << bearing;
+    // Σw·d² / W = (2 · 9e6 + 2 · 1e6) / 4; λ1 = 4.5e6, λ2 = 0.5e6.
+    EXPECT_NEAR(s.standard_distance, std::sqrt(5e6), 1e-6) << bearing;
+    EXPECT_NEAR(s.long_semi_axis, std::sqrt(9e6), 1e-6) << bearing;
+    EXPECT_NEAR(s.short_semi_axis, std::sqrt(1e6), 1e-6) << bearing;
+    EXPECT_NEAR(s.nearest_distance, 1000.0, 1e-9) << bearing;
+  }
+}
+
+TEST(Spread, LinesCirclesAndOnePlace) {
+  // Two plants 100 km apart, east and west: a line, its bearing 90.
+  const SubstanceSpread two =
+      spread_at({{500000, 6200000, 21.5}, {600000, 6200000, 78.5}});
+  EXPECT_EQ(two.state, SpreadState::one_line);
+  EXPECT_NEAR(two.rotation, 90.0, 1e-9);
+  EXPECT_NEAR(two.standard_distance, 100000 * std::sqrt(0.215 * 0.785), 1e-6);
+  EXPECT_NEAR(two.nearest_distance, 21500.0, 1e-6);
+  EXPECT_TRUE(two.centre_between_groups());
+  // Three on a line to the north-east.
+  const SubstanceSpread three =
+      spread_at({{0, 0, 1}, {100, 100, 2}, {300, 300, 1}});
+  EXPECT_EQ(three.state, SpreadState::one_line);
+  EXPECT_NEAR(three.rotation, 45.0, 1e-9);
+  EXPECT_FALSE(three.centre_between_groups());
+  // A ring of equal sources: a circle, no rotation.
+  std::vector<std::array<double, 3>> ring;
+  for (int i = 0; i < 12; ++i) {
+    const double a = i * std::numbers::pi / 6.0;
+    ring.push_back({5000.0 * std::cos(a), 5000.0 * std::sin(a), 2.0});
+  }
+  const SubstanceSpread circle = spread_at(ring);
+  EXPECT_EQ(circle.state, SpreadState::circle);
+  EXPECT_NEAR(circle.standard_distance, 5000.0, 1e-6);
+  EXPECT_NEAR(circle.long_semi_axis, 5000.0, 1e-3); // √2 · √(r² / 2)
+  EXPECT_TRUE(circle.centre_between_groups()); // the centre inside the ring
+  // All emission at one place; a source without emission elsewhere.
+  const SubstanceSpread one =
+      spread_at({{10, 20, 1}, {10, 20, 3}, {900, 20, 0}});
+  EXPECT_EQ(one.state, SpreadState::one_place);
+  EXPECT_EQ(one.standard_distance, 0.0);
+  EXPECT_EQ(one.nearest_distance, 0.0);
+}
+
+TEST(Spread, UndefinedByANegativeEmissionOrNone) {
+  const SubstanceSpread negative =
+      spread_at({{0, 0, 1}, {10, 0, -1}, {20, 0, 3}, {30, 5, -2}});
+  EXPECT_EQ(negative.state, SpreadState::negative);
+  EXPECT_EQ(negative.first_negative, 1U);
+  EXPECT_FALSE(negative.measured());
+  EXPECT_EQ(spread_at({{0, 0, 0}, {10, 0, 0}}).state, SpreadState::no_emission);
+}
+
+TEST(Shares, LargestFirstTiesInFileOrder) {
+  SourceModel m;
+  const double q[] = {1.0, 3.0, 0.5, 3.0, 2.0, 0.5, 0.0};
+  for (std::size_t i = 0; i < std::size(q); ++i) {
+    m.add_source(static_cast<std::int32_t>(i + 1), "S", 0.0F, 0.0F);
+    m.add_emission(q[i]);
+  }
+  const std::vector<SubstanceCentre> centres = substance_centres(m);
+  SubstanceShares s;
+  for_each_substance_shares(m, centres, [&](const SubstanceShares &each) {
+    if (s.largest.empty()) {
+      s = each;
+    }
+  });
+  ASSERT_EQ(s.state, SharesState::defined);
+  EXPECT_EQ(s.for_half, 2U);        // 3 + 3 of 10
+  EXPECT_EQ(s.for_nine_tenths, 4U); // 3 + 3 + 2 + 1
+  ASSERT_EQ(s.largest.size(), 5U);
+  const std::size_t order[] = {1, 3, 4, 0, 2};
+  for (std::size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(s.largest[i].source, order[i]) << i;
+    EXPECT_DOUBLE_EQ(s.largest[i].share, q[order[i]] / 10.0) << i;
+  }
+  // Many equal values: the count of them that reach a half.
+  std::vector<SourceValue> equal(1001, SourceValue{0, 1.0});
+  for (std::size_t i = 0; i < equal.size(); ++i) {
+    equal[i].source = i;
+  }
+  SharesOf of{1001.0};
+  for (const SourceValue &v : equal) {
+    of.add(v);
+  }
+  const SubstanceShares e = of.result();
+  EXPECT_EQ(e.for_half, 501U);
+  EXPECT_EQ(e.for_nine_tenths, 901U);
+  EXPECT_EQ(e.largest[4].source, 4U);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "kildekort/model/exact_sum.h"
+#include "kildekort/model/substance_blocks.h"
 
 namespace kildekort {
 namespace {
@@ -79,81 +80,40 @@ SubstanceCentre centre_of(const CentreSums &sums, std::size_t substance) {
   return c;
 }
 
-// Where the walk over a source's emissions stands.
-struct EmissionPlace {
+// The sums of a block of substances, each source's place split once.
+struct CentreVisitor {
+  const SourceModel &model;
+  std::vector<SubstanceCentre> &centres;
+  std::vector<CentreSums> sums;
+  std::size_t first{0};
   std::size_t source{0};
-  std::uint64_t run{0};
-  std::uint32_t taken{0}; // of the run's substances, passed already
-};
+  SplitPlace place;
 
-// Adds a source's emissions of the substances below end (the first of them
-// at p, substance first + 1 the sums' first) and leaves p at substance end.
-// Whether the source's record gives substances from end on.
-bool add_emissions(const SourceModel &model, EmissionPlace &p,
-                   std::size_t first, std::size_t end,
-                   std::vector<CentreSums> &sums) {
-  const Source &s = model.source(p.source);
-  const SplitPlace place = split_place(s);
-  std::size_t k = first; // the substance (from 0) at p
-  while (p.run < s.run_end && k < end) {
-    const EmissionRun &run = model.run(p.run);
-    const std::size_t left = run.count - p.taken;
-    const std::size_t take = std::min(left, end - k);
-    if (run.has_value != 0) {
-      const double q = run.value();
-      for (std::size_t j = 0; j < take; ++j) {
-        add_source(sums[k - first + j], p.source, place, q);
-      }
-    }
-    k += take;
-    if (take == left) {
-      ++p.run;
-      p.taken = 0;
-    } else {
-      p.taken += static_cast<std::uint32_t>(take);
-    }
+  void begin_block(std::size_t block_first, std::size_t end) {
+    first = block_first;
+    sums.assign(end - block_first, CentreSums{});
   }
-  return p.run < s.run_end;
-}
-
-// Substances summed at once: the sums of a block take a few dozen kilobytes
-// however many substances a file has.
-constexpr std::size_t block_substances = 64;
-
-} // namespace
-
-// Subtle: the substances in blocks, each block one pass over the sources
-// whose records reach it, in file order; a source's walk goes on where the
-// block before left it, so that a record of many values costs their count,
-// not a walk per block, and a repeated value costs its count.
-std::vector<SubstanceCentre> substance_centres(const SourceModel &model) {
-  const std::size_t m = model.substance_count();
-  std::vector<SubstanceCentre> centres;
-  centres.reserve(m);
-  std::vector<EmissionPlace> reaching; // the sources that reach the block
-  for (std::size_t first = 0; first < m; first += block_substances) {
-    const std::size_t end = std::min(m, first + block_substances);
-    std::vector<CentreSums> sums(end - first);
-    std::vector<EmissionPlace> beyond;
-    const auto walk = [&](EmissionPlace p) {
-      if (add_emissions(model, p, first, end, sums)) {
-        beyond.push_back(p);
-      }
-    };
-    if (first == 0) {
-      for (std::size_t i = 0; i < model.source_count(); ++i) {
-        walk({i, model.first_run(i), 0});
-      }
-    } else {
-      for (const EmissionPlace &p : reaching) {
-        walk(p);
-      }
-    }
-    reaching = std::move(beyond);
+  void begin_source(std::size_t i) {
+    source = i;
+    place = split_place(model.source(i));
+  }
+  void value(std::size_t k, double q) {
+    add_source(sums[k - first], source, place, q);
+  }
+  void end_block(std::size_t, std::size_t end) {
     for (std::size_t k = first; k < end; ++k) {
       centres.push_back(centre_of(sums[k - first], k + 1));
     }
   }
+};
+
+} // namespace
+
+std::vector<SubstanceCentre> substance_centres(const SourceModel &model) {
+  std::vector<SubstanceCentre> centres;
+  centres.reserve(model.substance_count());
+  CentreVisitor visit{model, centres, {}, 0, 0, {}};
+  walk_substance_blocks(model, visit);
   return centres;
 }
 

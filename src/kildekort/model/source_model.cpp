@@ -24,7 +24,7 @@ void SourceModel::add_source(std::int32_t nr, std::string_view name, float x,
   names_.append(name);
   const std::uint64_t run_end = sources_.empty() ? 0 : sources_.back().run_end;
   sources_.push_back({nr, x, y, 0.0F, static_cast<std::uint64_t>(names_.size()),
-                      run_end, file_x, file_y});
+                      run_end, file_x, file_y, 0});
   last_count_ = 0;
 }
 

@@ -28,6 +28,7 @@ struct Source {
   std::uint64_t run_end{0};  // end of its runs in SourceModel::runs
   double file_x{0.0};        // the double nearest the value the file writes
   double file_y{0.0};
+  std::uint64_t line{0}; // of its record A in the file, from 1; 0 unknown
 };
 
 // The emissions of count substances in a row that share one value, or that
@@ -86,6 +87,8 @@ public:
   // reads it, which can differ from the double's nearest single (a value
   // that underflows is +0.0; a decimal between two singles is rounded once).
   void set_single_emission(float q) { sources_.back().single_q = q; }
+  // The line of the last source's record A.
+  void set_line(std::uint64_t line) { sources_.back().line = line; }
 
   std::size_t source_count() const { return sources_.size(); }
   const Source &source(std::size_t i) const { return sources_[i]; }

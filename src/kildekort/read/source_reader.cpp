@@ -257,6 +257,7 @@ void SourceReader::read_record_a() {
   end();
   check_place(line, single[0], single[1], in_file[0], in_file[1]);
   model_.add_source(nr, name, single[0], single[1], in_file[0], in_file[1]);
+  model_.set_line(line);
   warnings_->count_values(CountedRecord::a, line, place_.source, values);
 }
 

@@ -18,12 +18,14 @@
 #include "kildekort/model/centres.h"
 #include "kildekort/model/extent.h"
 #include "kildekort/model/single_precision_centre.h"
+#include "kildekort/model/substance_measures.h"
 #include "kildekort/read/source_reader.h"
 #include "kildekort/run/command_line.h"
 #include "kildekort/run/faults.h"
 #include "kildekort/run/run_end.h"
 #include "kildekort/run/run_registry.h"
 #include "kildekort/run/standard_output.h"
+#include "kildekort/table/measures_table.h"
 #include "kildekort/table/table.h"
 #include "kildekort/text/utf8_text.h"
 #include "sys/arguments.h"
@@ -138,12 +140,24 @@ SourceModel read_data_file(const Options &o, RunRegistry &registry,
 }
 
 // The table and the warnings on standard output.
-void write_table(const RunRegistry &registry, const Extent &extent,
+void write_table(const RunRegistry &registry, const SourceModel &model,
+                 const Extent &extent,
                  const std::vector<SubstanceCentre> &centres,
-                 const SinglePrecisionCentre &single,
-                 const LayoutWarnings &warnings) {
+                 const std::vector<SubstanceSpread> &spreads,
+                 LayoutWarnings &warnings) {
   write_marked_output(table_text(FaultText::from_file(registry.data_file),
-                                 extent, centres, single));
+                                 extent, centres,
+                                 single_precision_centre(model)));
+  write_measures(model, centres, spreads,
+                 [](const FaultText &text) { write_marked_output(text); });
+  for (std::size_t k = 0; k < centres.size(); ++k) {
+    const SubstanceSpread &s = spreads[k];
+    if (std::string text = centre_between_groups_text(centres[k], s);
+        !text.empty()) {
+      warnings.note(model.source(s.nearest_source).line, s.nearest_source + 1,
+                    std::move(text));
+    }
+  }
   write_output("\n");
   if (const std::string text = warnings.text(); !text.empty()) {
     write_output(text);
@@ -226,8 +240,9 @@ int main(int argc, char **argv) {
   const SourceModel model = read_data_file(o, registry, warnings);
   const Extent extent = source_extent(model);
   const std::vector<SubstanceCentre> centres = substance_centres(model);
-  write_table(registry, extent, centres, single_precision_centre(model),
-              warnings);
+  const std::vector<SubstanceSpread> spreads =
+      substance_spreads(model, centres);
+  write_table(registry, model, extent, centres, spreads, warnings);
   write_files(registry, o, model, extent, centres);
   end_run(status_done);
 }

@@ -60,7 +60,8 @@ std::string single_precision_line(const SinglePrecisionCentre &single,
   const double dy = static_cast<double>(single.y) - exact->y;
   // Subtle: a square root, correctly rounded on every platform, where
   // hypot's last bit is the library's.
-  return t + ", " + centimetres(std::sqrt(dx * dx + dy * dy)) + " m fra det n\xC3\xB8jagtige tyngdepunkt\n";
+  return t + ", " + centimetres(std::sqrt(dx * dx + dy * dy)) +
+         " m fra det n\xC3\xB8jagtige tyngdepunkt\n";
 }
 
 } // namespace

@@ -1,0 +1,102 @@
+// The standard distance and the standard deviational ellipse.
+#include "kildekort/model/spread.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace kildekort {
+namespace {
+
+// Below this share of λ1, λ2 is rounding: the places lie on one line.
+constexpr double line_share = 1e-10;
+// Axes this close are one: a circle, whose rotation means nothing.
+constexpr double circle_share = 1e-9;
+constexpr double far_from_groups = 1000.0; // m
+
+} // namespace
+
+bool SubstanceSpread::centre_between_groups() const {
+  return measured() && nearest_distance > standard_distance / 2.0 &&
+         nearest_distance > far_from_groups;
+}
+
+void SpreadOf::add(const SourceValue &v) {
+  if (v.value < 0.0 && !negative_) {
+    negative_ = true;
+    first_negative_ = v.source;
+  }
+  const Source &source = model_->source(v.source);
+  const double dx = source.file_x - centre_->x;
+  const double dy = source.file_y - centre_->y;
+  const double d2 = dx * dx + dy * dy;
+  if (d2 < nearest_) {
+    nearest_ = d2;
+    nearest_source_ = v.source;
+  }
+  if (v.value == 0.0) {
+    return;
+  }
+  xx_ += v.value * dx * dx;
+  yy_ += v.value * dy * dy;
+  xy_ += v.value * dx * dy;
+  if (!any_) {
+    any_ = true;
+    first_x_ = source.file_x;
+    first_y_ = source.file_y;
+  } else if (source.file_x != first_x_ || source.file_y != first_y_) {
+    one_place_ = false;
+  }
+}
+
+SubstanceSpread SpreadOf::result() const {
+  SubstanceSpread s;
+  if (negative_) {
+    s.state = SpreadState::negative;
+    s.first_negative = first_negative_;
+    return s;
+  }
+  if (centre_->state == CentreState::unfinite_value) {
+    s.state = SpreadState::unfinite;
+    return s;
+  }
+  if (!centre_->defined()) {
+    s.state = SpreadState::no_emission;
+    return s;
+  }
+  s.nearest_source = nearest_source_;
+  s.nearest_distance = std::sqrt(nearest_);
+  if (one_place_) {
+    s.state = SpreadState::one_place;
+    return s;
+  }
+  const double w = centre_->sum;
+  const double a = xx_ / w;
+  const double c = yy_ / w;
+  const double b = xy_ / w;
+  s.standard_distance = std::sqrt(a + c);
+  // The eigenvalues of [[a, b], [b, c]], and the long axis's angle from
+  // the grid's east, anticlockwise.
+  const double mean = (a + c) / 2.0;
+  const double radius = std::hypot((a - c) / 2.0, b);
+  const double l1 = mean + radius;
+  const double l2 = std::max(0.0, mean - radius);
+  s.long_semi_axis = std::numbers::sqrt2 * std::sqrt(l1);
+  s.short_semi_axis = std::numbers::sqrt2 * std::sqrt(l2);
+  const double from_east = 0.5 * std::atan2(2.0 * b, a - c);
+  const double bearing =
+      std::fmod(90.0 - from_east * 180.0 / std::numbers::pi, 180.0);
+  s.rotation = bearing < 0.0 ? bearing + 180.0 : bearing;
+  if (l2 <= line_share * l1) {
+    s.state = SpreadState::one_line;
+    s.short_semi_axis = 0.0;
+  } else if (l1 - l2 <= circle_share * (l1 + l2)) {
+    s.state = SpreadState::circle;
+    s.rotation = 0.0;
+  } else {
+    s.state = SpreadState::ellipse;
+  }
+  return s;
+}
+
+} // namespace kildekort

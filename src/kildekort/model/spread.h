@@ -1,0 +1,85 @@
+// How spread a substance's emission is about its exact centre: the weighted
+// standard distance and the standard deviational ellipse, and how far the
+// centre lies from the nearest source with a value. For the sources with a
+// value wi at (xi, yi), the centre (X, Y), dxi = xi - X, dyi = yi - Y and
+// W = Σwi:
+// - the standard distance SD = √(Σwi·(dxi² + dyi²) / W), one standard
+//   deviation;
+// - the ellipse from the weighted covariance C = Σwi·(dxi, dyi)ᵀ(dxi, dyi)
+//   / W with eigenvalues λ1 ≥ λ2: the long semi-axis √2·√λ1 along the
+//   bearing `rotation` (degrees clockwise from the grid's north, in
+//   [0, 180)), the short one √2·√λ2 across it.
+// Defined where every wi ≥ 0 and W > 0; the ellipse where the emission lies
+// at three or more places not on one line.
+//   Two plants 100 km apart, equal: SD 50 km, a line of semi-axis 70.7 km.
+#pragma once
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "kildekort/model/centres.h"
+#include "kildekort/model/shares.h"
+#include "kildekort/model/source_model.h"
+
+namespace kildekort {
+
+// What the measures of a substance are, or why they are not.
+enum class SpreadState : std::uint8_t {
+  ellipse,     // the standard distance and an ellipse
+  circle,      // the ellipse is a circle: no rotation
+  one_line,    // the emission lies on one line: the ellipse is that line
+  one_place,   // all the emission at one place: the standard distance is 0
+  negative,    // a negative emission
+  no_emission, // no centre: no source has a value, or the sum is 0
+  unfinite,    // a value that is not finite
+};
+
+struct SubstanceSpread {
+  SpreadState state{SpreadState::no_emission};
+  double standard_distance{0.0};
+  double long_semi_axis{0.0};  // √2·√λ1: YStdDist
+  double short_semi_axis{0.0}; // √2·√λ2: XStdDist
+  double rotation{0.0};        // of the long axis, for an ellipse or a line
+  // The source with a value nearest the centre (from 0), and how far.
+  std::size_t nearest_source{0};
+  double nearest_distance{0.0};
+  std::size_t first_negative{0}; // the first negative emission's source
+  bool measured() const {
+    return state == SpreadState::ellipse || state == SpreadState::circle ||
+           state == SpreadState::one_line || state == SpreadState::one_place;
+  }
+  // Whether the centre lies away from every source: the nearest lies more
+  // than half the standard distance and more than 1 km from it.
+  bool centre_between_groups() const;
+};
+
+// The measures of a substance, from its centre and its values given one
+// by one in file order.
+class SpreadOf {
+public:
+  SpreadOf(const SourceModel &model, const SubstanceCentre &centre)
+      : model_(&model), centre_(&centre) {}
+  void add(const SourceValue &v);
+  SubstanceSpread result() const;
+
+private:
+  const SourceModel *model_;
+  const SubstanceCentre *centre_;
+  // The weighted second moments about the centre.
+  double xx_{0.0};
+  double yy_{0.0};
+  double xy_{0.0};
+  // Whether every source with emission lies at the first one's place.
+  bool one_place_{true};
+  bool any_{false};
+  double first_x_{0.0};
+  double first_y_{0.0};
+  bool negative_{false};
+  std::size_t first_negative_{0};
+  double nearest_{INFINITY}; // squared
+  std::size_t nearest_source_{0};
+};
+
+} // namespace kildekort

@@ -1,0 +1,39 @@
+// The part of the table below the centres: how spread each substance's
+// emission is about its exact centre, and which sources make it.
+//   Spredning om tyngdepunktet (m; retning i grader med uret fra kortets
+//   nord):
+//   Stof  Standardafstand  Lang halvakse  Kort halvakse  Retning  Nærmeste
+//   kilde
+//      1           406.12         510.03         262.77 118.9           86.25
+//
+//   Største kilder, stof 1: 2 giver halvdelen af emissionen, 4 ni tiendedele
+//      52.2 %  nr 1  KRAFTV 1 (linje 7)
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "kildekort/model/centres.h"
+#include "kildekort/model/source_model.h"
+#include "kildekort/model/substance_measures.h"
+#include "kildekort/text/fault_text.h"
+
+namespace kildekort {
+
+// In UTF-8, lines ended by LF, a blank line before each part; the sources'
+// names marked as text from the file. Handed to write a line or a few at a
+// time, so that a file of many substances needs no text of them all.
+void write_measures(const SourceModel &model,
+                    const std::vector<SubstanceCentre> &centres,
+                    const std::vector<SubstanceSpread> &spreads,
+                    const std::function<void(const FaultText &)> &write);
+
+// The warning of a centre that lies away from every source, for the
+// warnings' list; empty when it does not.
+//   "stof 1: den nærmeste kilde ligger 21.5 km fra tyngdepunktet, mere end
+//   halvdelen af standardafstanden (41.4 km): emissionen ligger i adskilte
+//   grupper eller i en ring, og tyngdepunktet mellem dem"
+std::string centre_between_groups_text(const SubstanceCentre &centre,
+                                       const SubstanceSpread &spread);
+
+} // namespace kildekort
