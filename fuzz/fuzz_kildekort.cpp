@@ -1,11 +1,12 @@
 // Fuzzing the whole of kildekort: one input is the data file, served from
 // memory by the system-call seam. The file is read as kildekort reads it;
 // then its centres, its table and warnings, its map (for substance 1 and for a
-// substance the input picks), its GeoJSON and its CSV are made in memory, and
-// each must be a well-formed document of its kind (output_checks.h), or the run
-// aborts. A fault in the file ends the run through the seam's exit, which
-// throws back to here; the runtime is then put back as it was at process
-// start, and the run's registry dropped, for the next input.
+// substance the input picks), its GeoJSON and CSV layers of the sources and of
+// the centres are made in memory, and each must be a well-formed document of
+// its kind (output_checks.h), or the run aborts. A fault in the file ends the
+// run through the seam's exit, which throws back to here; the runtime is then
+// put back as it was at process start, and the run's registry dropped, for the
+// next input.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -17,11 +18,14 @@
 #include <vector>
 
 #include "kildekort/geodesy/coordinate_systems.h"
-#include "kildekort/gis/csv.h"
-#include "kildekort/gis/geojson.h"
+#include "kildekort/gis/centres_csv.h"
+#include "kildekort/gis/centres_geojson.h"
+#include "kildekort/gis/sources_csv.h"
+#include "kildekort/gis/sources_geojson.h"
 #include "kildekort/map/svg_map.h"
 #include "kildekort/model/centres.h"
 #include "kildekort/model/extent.h"
+#include "kildekort/model/single_precision_centre.h"
 #include "kildekort/read/layout_warnings.h"
 #include "kildekort/read/source_reader.h"
 #include "kildekort/run/faults.h"
@@ -135,8 +139,9 @@ void run_kildekort(std::string_view file, RunRegistry &registry) {
   require_model_size(heap_before, file.size());
   const Extent extent = source_extent(model);
   const std::vector<SubstanceCentre> centres = substance_centres(model);
+  const SinglePrecisionCentre single = single_precision_centre(model);
   const std::string table =
-      table_text(registry.data_file, extent, centres).bytes() + "\n" +
+      table_text(registry.data_file, extent, centres, single).bytes() + "\n" +
       warnings.text();
   require(output_checks::utf8_fault(table), "table", table);
 
@@ -149,9 +154,21 @@ void run_kildekort(std::string_view file, RunRegistry &registry) {
   if (second != 1) {
     check_map(model, extent, centres, second, system);
   }
-  // Subtle: the GeoJSON grows with the values the file gives (a 64 KB file
-  // of repeat counts asks for millions, tens of megabytes of text); beyond a
-  // million it is left out, as the code per value is the same whatever the
+  {
+    TextSink sink;
+    write_centres_geojson(sink, centres, single, "punkter_tyngdepunkter",
+                          system);
+    require(output_checks::geojson_fault(sink.text()), "centres' GeoJSON",
+            sink.text());
+  }
+  {
+    TextSink sink;
+    write_centres_csv(sink, centres, single);
+    require(output_checks::csv_fault(sink.text()), "centres' CSV", sink.text());
+  }
+  // Subtle: the sources' GeoJSON grows with the values the file gives (a 64 KB
+  // file of repeat counts asks for millions, tens of megabytes of text); beyond
+  // a million it is left out, as the code per value is the same whatever the
   // count. The CSV is made where kildekort makes it, its empty cells at most
   // ten times the values.
   constexpr std::size_t most_values = std::size_t{1} << 20;
@@ -161,7 +178,7 @@ void run_kildekort(std::string_view file, RunRegistry &registry) {
   }
   {
     TextSink sink;
-    write_geojson(sink, model, centres, "punkter", system);
+    write_sources_geojson(sink, model, "punkter", system);
     require(output_checks::geojson_fault(sink.text()), "GeoJSON", sink.text());
   }
   if (!cells.fits()) {
@@ -169,12 +186,12 @@ void run_kildekort(std::string_view file, RunRegistry &registry) {
   }
   {
     TextSink sink;
-    write_csv(sink, model);
+    write_sources_csv(sink, model);
     require(output_checks::csv_fault(sink.text()), "CSV", sink.text());
   }
   {
     TextSink sink;
-    write_csv_types(sink, model);
+    write_sources_csv_types(sink, model);
     require(output_checks::csv_fault(sink.text()), "CSV types", sink.text());
   }
 }

@@ -10,6 +10,7 @@
 namespace {
 
 using kildekort::name_beside;
+using kildekort::name_with_suffix;
 using kildekort::parse_command_line;
 
 TEST(CommandLine, DataFileAloneGivesTheDefaults) {
@@ -147,6 +148,21 @@ TEST(CommandLine, NamesBesideAFile) {
   EXPECT_EQ(name_beside("K\xC3\xA6r.kld", ".svg"), "K\xC3\xA6r.svg");
   EXPECT_EQ(name_beside("ud/kilder.csv", ".csvt"), "ud/kilder.csvt");
   EXPECT_EQ(name_beside("kilder", ".prj"), "kilder.prj");
+}
+
+TEST(CommandLine, NamesWithASuffixBeforeTheExtension) {
+  const struct {
+    const char *path;
+    const char *name;
+  } names[] = {
+      {"punkter.geojson", "punkter_tyngdepunkter.geojson"},
+      {"C:\\data\\a.b.CSV", "C:\\data\\a.b_tyngdepunkter.CSV"},
+      {"data.d/kilder", "data.d/kilder_tyngdepunkter"},
+      {"dir/.csv", "dir/.csv_tyngdepunkter"},
+  };
+  for (const auto &n : names) {
+    EXPECT_EQ(name_with_suffix(n.path, "_tyngdepunkter"), n.name) << n.path;
+  }
 }
 
 } // namespace

@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
 """kildekort's GeoJSON and CSV, read by GDAL as a GIS user reads them.
 
-The GeoJSON (RFC 7946) opens as WGS 84 longitude and latitude, one feature
-per source with finite coordinates and one per defined centre, the file's
-own coordinates exact in x and y, the source's place within 1E-8 degrees of
+The sources' GeoJSON layer (RFC 7946) opens as WGS 84 longitude and
+latitude, one feature per source with finite coordinates, the file's own
+coordinates exact in x and y, the source's place within 1E-8 degrees of
 where PROJ puts it, a decoded name back; ogr2ogr takes it to a GeoPackage
-without a warning, stof1 ... as Real fields. The CSV opens with no open
-option as points in EPSG 25832 (its .csvt and .prj beside it), typed
-fields, the file's coordinates exact, a name with a quote and Danish
-letters back, and a control character in a name no row's end.
+without a warning, nr as Integer and stof1 ... as Real fields. The centres'
+GeoJSON layer beside it holds one feature per defined centre. The CSV
+layers open with no open option as points in EPSG 25832 (their .csvt and
+.prj beside them), typed fields, the file's coordinates exact, a name with
+a quote and Danish letters back, and a control character in a name no
+row's end.
 
 Usage: gis_read_test.py --kildekort K --ogrinfo O --ogr2ogr O2 --example E
 """
@@ -67,8 +69,17 @@ def main():
         summary = ogrinfo(options.ogrinfo, "-so", "-al",
                           str(work / "p.geojson"))
         print(summary[:summary.find("Layer SRS WKT")])
-        expect("GeoJSON: 5 sources and 4 defined centres",
-               "Feature Count: 9" in summary)
+        expect("GeoJSON: 5 sources", "Feature Count: 5" in summary)
+        centres = ogrinfo(options.ogrinfo, "-so", "-al",
+                          str(work / "p_tyngdepunkter.geojson"))
+        expect("GeoJSON: 4 defined centres beside the sources",
+               "Feature Count: 4" in centres
+               and 'GEOGCRS["WGS 84"' in centres)
+        typed = fields(centres)
+        expect(f"GeoJSON: the centres' fields typed, {typed}",
+               typed == {"stof": "Integer", "kilder": "Integer",
+                         "sum": "Real", "x": "Real", "y": "Real",
+                         "punktv_x": "Real", "punktv_y": "Real"})
         expect("GeoJSON: WGS 84 longitude and latitude",
                'GEOGCRS["WGS 84"' in summary)
         expect("GeoJSON: no crs member",
@@ -92,8 +103,9 @@ def main():
                package.returncode == 0 and package.stderr == "")
         typed = fields(ogrinfo(options.ogrinfo, "-so", "-al",
                                str(work / "p.gpkg")))
-        expect(f"GeoPackage: stof1 ... stof5 Real, {typed}",
-               all(typed.get(f"stof{k}") == "Real" for k in range(1, 6)))
+        expect(f"GeoPackage: nr Integer, stof1 ... stof5 Real, {typed}",
+               typed.get("nr") == "Integer"
+               and all(typed.get(f"stof{k}") == "Real" for k in range(1, 6)))
 
         csv = ogrinfo(options.ogrinfo, "-al", str(work / "p.csv"))
         expect("CSV: 5 points", "Geometry: Point" in csv
@@ -108,6 +120,17 @@ def main():
                all(f"POINT ({p})" in csv for p in
                    ["575123.45 6223456.7", "575410.2 6223101.35",
                     "576001.75 6222875.25"]))
+        centres = ogrinfo(options.ogrinfo, "-al",
+                          str(work / "p_tyngdepunkter.csv"))
+        expect("CSV: 4 centres in EPSG 25832, substance 1's exactly",
+               "Feature Count: 4" in centres
+               and 'PROJCRS["ETRS89 / UTM zone 32N"' in centres
+               and "POINT (575179.715553236 6223521.95511482)" in centres
+               and "punktv_x (Real) = 575179.7" in centres)
+        typed = fields(centres)
+        expect(f"CSV: the centres' fields typed, {typed}",
+               typed.get("stof") == "Integer" and typed.get("sum") == "Real"
+               and typed.get("x") == "Real" and typed.get("punktv_y") == "Real")
 
         (work / "navne.kld").write_bytes(NAMES)
         subprocess.run([kildekort, "--geojson", "n.geojson", "--csv", "n.csv",
@@ -120,8 +143,12 @@ def main():
         # Three placed sources and the centre of substance 3: source 4 has
         # no finite x, and so substance 1 no finite centre, nor substance 2
         # with its infinite emission.
+        centres = ogrinfo(options.ogrinfo, "-al",
+                          str(work / "n_tyngdepunkter.geojson"))
         expect("GeoJSON: what is not finite is left out",
-               "Feature Count: 4" in names and "Ude" not in names)
+               "Feature Count: 3" in names and "Ude" not in names
+               and "Feature Count: 1" in centres
+               and "stof (Integer) = 3" in centres)
         expect("GeoJSON: names decoded",
                'navn (String) = K\u00e6r "\u00f8st"' in names
                and "navn (String) = Gr\u00e6s" in names)

@@ -50,8 +50,7 @@ def main():
                            capture_output=True)
             features = json.loads((work / "grid.geojson").read_text())
             printed = [f["geometry"]["coordinates"]
-                       for f in features["features"]
-                       if f["properties"]["slags"] == "kilde"]
+                       for f in features["features"]]
             given = "".join(f"{e}.25 {n}.75\n" for e, n in points)
             reference = subprocess.run(
                 [options.cs2cs, "-f", "%.12f", f"EPSG:{code}", "OGC:CRS84"],

@@ -60,7 +60,7 @@ def devices(kildekort, work):
           f"status {r.returncode}, {r.stderr!r}")
     check("no files beside a device",
           not any(pathlib.Path(f"/dev/null{e}").exists()
-                  for e in (".csvt", ".prj")))
+                  for e in (".csvt", ".prj", "_tyngdepunkter")))
 
 
 def pipes(kildekort, work, example):

@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "kildekort/geodesy/coordinate_systems.h"
-#include "kildekort/gis/csv.h"
-#include "kildekort/gis/geojson.h"
+#include "kildekort/gis/centres_csv.h"
+#include "kildekort/gis/centres_geojson.h"
+#include "kildekort/gis/sources_csv.h"
+#include "kildekort/gis/sources_geojson.h"
 #include "kildekort/map/map_legend.h"
 #include "kildekort/map/occupancy.h"
 #include "kildekort/map/round_length.h"
@@ -51,14 +53,28 @@ SourceModel two_sources() {
 
 std::string geojson_of(const SourceModel &m) {
   TextSink sink;
-  write_geojson(sink, m, substance_centres(m), "lag",
-                *find_coordinate_system(25832));
+  write_sources_geojson(sink, m, "lag", *find_coordinate_system(25832));
   return sink.text();
 }
 
 std::string csv_of(const SourceModel &m) {
   TextSink sink;
-  write_csv(sink, m);
+  write_sources_csv(sink, m);
+  return sink.text();
+}
+
+std::string centres_geojson_of(const SourceModel &m,
+                               const SinglePrecisionCentre &single) {
+  TextSink sink;
+  write_centres_geojson(sink, substance_centres(m), single, "lag_t",
+                        *find_coordinate_system(25832));
+  return sink.text();
+}
+
+std::string centres_csv_of(const SourceModel &m,
+                           const SinglePrecisionCentre &single) {
+  TextSink sink;
+  write_centres_csv(sink, substance_centres(m), single);
   return sink.text();
 }
 
@@ -504,30 +520,57 @@ SourceModel one_danish_source() {
   return m;
 }
 
-TEST(GeoJson, ByRfc7946WithTheFilesOwnCoordinatesAsProperties) {
-  const std::string j = geojson_of(one_danish_source());
-  EXPECT_TRUE(j.starts_with("{\n\"type\": \"FeatureCollection\",\n\"name\": "
-                            "\"lag\",\n\"kildesystem\": \"EPSG:25832\",\n"
-                            "\"features\": [\n"))
-      << j;
-  EXPECT_EQ(j.find("crs"), std::string::npos);
-  EXPECT_NE(j.find("{ \"type\": \"Feature\", \"properties\": { \"slags\": "
-                   "\"kilde\", \"nr\": 1, \"navn\": \"KRAFTV 1\", \"x\": "
-                   "575123.45, \"y\": 6223456.7, \"stof1\": 12.5, \"stof2\": "
-                   "null, \"stof3\": 0.012 }, \"geometry\": { \"type\": "
-                   "\"Point\", \"coordinates\": [ 10.20925115, 56.15021465 ] "
-                   "} }"),
+TEST(GeoJson, SourcesLayerByRfc7946WithTheFilesOwnCoordinates) {
+  EXPECT_EQ(geojson_of(one_danish_source()),
+            "{\n\"type\": \"FeatureCollection\",\n\"name\": \"lag\",\n"
+            "\"kildesystem\": \"EPSG:25832\",\n\"features\": [\n"
+            "{ \"type\": \"Feature\", \"properties\": { \"nr\": 1, "
+            "\"navn\": \"KRAFTV 1\", \"x\": 575123.45, \"y\": 6223456.7, "
+            "\"stof1\": 12.5, \"stof2\": null, \"stof3\": 0.012 }, "
+            "\"geometry\": { \"type\": \"Point\", \"coordinates\": [ "
+            "10.20925115, 56.15021465 ] } }\n]\n}\n");
+}
+
+// The centre is exact, so the source's own place, its geometry from it;
+// the centroid program's centre of substance 1 beside it is the source's
+// single-precision place (575123.4375, 6223456.5).
+TEST(GeoJson, CentresLayerHoldsTheDefinedCentresOnly) {
+  const SourceModel m = one_danish_source();
+  EXPECT_EQ(centres_geojson_of(m, single_precision_centre(m)),
+            "{\n\"type\": \"FeatureCollection\",\n\"name\": \"lag_t\",\n"
+            "\"kildesystem\": \"EPSG:25832\",\n\"features\": [\n"
+            "{ \"type\": \"Feature\", \"properties\": { \"stof\": 1, "
+            "\"kilder\": 1, \"sum\": 12.5, \"x\": 575123.45, \"y\": "
+            "6223456.7, \"punktv_x\": 575123.44, \"punktv_y\": 6223456.5 }, "
+            "\"geometry\": { \"type\": \"Point\", \"coordinates\": [ "
+            "10.20925115, 56.15021465 ] } },\n"
+            "{ \"type\": \"Feature\", \"properties\": { \"stof\": 3, "
+            "\"kilder\": 1, \"sum\": 0.012, \"x\": 575123.45, \"y\": "
+            "6223456.7 }, \"geometry\": { \"type\": \"Point\", "
+            "\"coordinates\": [ 10.20925115, 56.15021465 ] } }\n]\n}\n");
+  const SinglePrecisionCentre overflowed{.x = inf, .y = -nan};
+  const std::string j = centres_geojson_of(m, overflowed);
+  EXPECT_NE(j.find("\"punktv_x\": null, \"punktv_y\": null }"),
             std::string::npos)
       << j;
-  // The centre: exact, so the source's own place, and its geometry from it.
-  EXPECT_NE(j.find("{ \"type\": \"Feature\", \"properties\": { \"slags\": "
-                   "\"tyngdepunkt\", \"stof\": 1, \"sum\": 12.5, \"kilder\": "
-                   "1, \"x\": 575123.45, \"y\": 6223456.7 }, \"geometry\": { "
-                   "\"type\": \"Point\", \"coordinates\": [ 10.20925115, "
-                   "56.15021465 ] } }"),
-            std::string::npos)
-      << j;
-  EXPECT_TRUE(j.ends_with("} }\n]\n}\n"));
+}
+
+TEST(Csv, CentresLayerInTheFilesSystemWithItsColumnTypes) {
+  const SourceModel m = two_sources();
+  EXPECT_EQ(centres_csv_of(m, single_precision_centre(m)),
+            "stof,kilder,sum,x,y,punktv_x,punktv_y\r\n"
+            "1,2,4,7.5,15,7.5,15\r\n"
+            "2,1,2,0,0,,\r\n"
+            "3,1,5,10,20,,\r\n");
+  EXPECT_EQ(centres_csv_of(m, {.x = inf, .y = -nan}),
+            "stof,kilder,sum,x,y,punktv_x,punktv_y\r\n"
+            "1,2,4,7.5,15,,\r\n"
+            "2,1,2,0,0,,\r\n"
+            "3,1,5,10,20,,\r\n");
+  TextSink types;
+  write_centres_csv_types(types);
+  EXPECT_EQ(types.text(), "\"Integer\",\"Integer\",\"Real\",\"CoordX\","
+                          "\"CoordY\",\"Real\",\"Real\"\r\n");
 }
 
 TEST(GeoJson, NoInfinityOrNaN) {
@@ -539,7 +582,6 @@ TEST(GeoJson, NoInfinityOrNaN) {
   const std::string j = geojson_of(m);
   EXPECT_EQ(j.find("ude"), std::string::npos);
   EXPECT_NE(j.find("\"stof1\": null"), std::string::npos);
-  EXPECT_EQ(j.find("tyngdepunkt"), std::string::npos);
   EXPECT_EQ(j.find("inf"), std::string::npos);
   EXPECT_EQ(j.find("nan"), std::string::npos);
 }

@@ -26,6 +26,15 @@ std::string name_beside(const std::string &path, std::string_view extension) {
   return path.substr(0, dot) + std::string{extension};
 }
 
+std::string name_with_suffix(const std::string &path, std::string_view suffix) {
+  const std::size_t part = path.size() - last_name_part(path).size();
+  const std::size_t dot = path.rfind('.');
+  if (dot == std::string::npos || dot <= part) {
+    return path + std::string{suffix};
+  }
+  return path.substr(0, dot) + std::string{suffix} + path.substr(dot);
+}
+
 std::string name_stem(const std::string &name) {
   const std::size_t dot = name.rfind('.');
   return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);

@@ -16,6 +16,13 @@ namespace kildekort {
 //   "kilder.csv", ".csvt" -> "kilder.csvt"
 std::string name_beside(const std::string &path, std::string_view extension);
 
+// A name with text put before its last extension (after the name, when it
+// has none), as kildekort names a file that goes with another:
+//   "punkter.geojson", "_tyngdepunkter" -> "punkter_tyngdepunkter.geojson"
+//   "data.d/kilder", "_tyngdepunkter" -> "data.d/kilder_tyngdepunkter"
+//   "C:\ud\.csv", "_tyngdepunkter" -> "C:\ud\.csv_tyngdepunkter"
+std::string name_with_suffix(const std::string &path, std::string_view suffix);
+
 // The last part of a path: "C:\data\punkter.kld" -> "punkter.kld".
 std::string last_name_part(const std::string &path);
 

@@ -22,6 +22,13 @@ FilesBesideCsv files_beside_csv(const std::string &csv_file) {
   return {name_beside(csv_file, ".csvt"), name_beside(csv_file, ".prj")};
 }
 
+std::string centres_beside(const std::string &sources_file) {
+  if (output_target(sources_file).stream) {
+    return {};
+  }
+  return name_with_suffix(sources_file, centres_suffix);
+}
+
 std::string output_name_conflict(const std::vector<NamedOutput> &outputs,
                                  const std::string &data_file) {
   std::vector<OutputTarget> targets;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kildekort {
@@ -39,5 +40,13 @@ struct FilesBesideCsv {
   std::string system; // empty: none
 };
 FilesBesideCsv files_beside_csv(const std::string &csv_file);
+
+// What the name of the centres' layer has that the sources' has not.
+inline constexpr std::string_view centres_suffix = "_tyngdepunkter";
+
+// The file of the centres' layer beside the sources' layer, named from the
+// name given: kilder.geojson -> kilder_tyngdepunkter.geojson, kilder.csv ->
+// kilder_tyngdepunkter.csv. None (empty) beside a device or a pipe.
+std::string centres_beside(const std::string &sources_file);
 
 } // namespace kildekort

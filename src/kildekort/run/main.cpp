@@ -12,8 +12,10 @@
 #include "kildekort/files/output_names.h"
 #include "kildekort/geodesy/coordinate_systems.h"
 #include "kildekort/geodesy/wkt1.h"
-#include "kildekort/gis/csv.h"
-#include "kildekort/gis/geojson.h"
+#include "kildekort/gis/centres_csv.h"
+#include "kildekort/gis/centres_geojson.h"
+#include "kildekort/gis/sources_csv.h"
+#include "kildekort/gis/sources_geojson.h"
 #include "kildekort/map/svg_map.h"
 #include "kildekort/model/centres.h"
 #include "kildekort/model/extent.h"
@@ -53,7 +55,16 @@ void start_process() {
 }
 
 // What an output holds.
-enum class Content { map, geojson, csv, csv_types, csv_system };
+enum class Content {
+  map,
+  sources_geojson,
+  centres_geojson,
+  sources_csv,
+  sources_csv_types,
+  centres_csv,
+  centres_csv_types,
+  csv_system,
+};
 
 // An output the options ask for: as the same-file rule names it, as the run
 // says it is written, and what it holds.
@@ -63,8 +74,23 @@ struct Output {
   Content content;
 };
 
-// The outputs the options ask for, in the order they are written: the map,
-// the GeoJSON, the CSV and the files beside it.
+// A CSV's column types and coordinate system, beside it where it is a file.
+void add_files_beside_csv(std::vector<Output> &outputs,
+                          const std::string &csv_file, Content types) {
+  const FilesBesideCsv beside = files_beside_csv(csv_file);
+  if (!beside.types.empty()) {
+    outputs.push_back(
+        {{"kolonnetyperne", beside.types, false}, "Kolonnetyperne", types});
+    outputs.push_back({{"koordinatsystemet", beside.system, false},
+                       "Koordinatsystemet",
+                       Content::csv_system});
+  }
+}
+
+// The outputs the options ask for, in the order they are written: the map;
+// the sources' GeoJSON layer and the centres' beside it; the sources' CSV
+// layer, the files beside it, the centres' CSV layer and the files beside
+// that. Nothing is named beside a device or a pipe.
 std::vector<Output> outputs_of(const Options &o) {
   std::vector<Output> outputs;
   outputs.push_back(
@@ -72,19 +98,26 @@ std::vector<Output> outputs_of(const Options &o) {
        "Kortet",
        Content::map});
   if (o.geojson_file) {
-    outputs.push_back(
-        {{"--geojson", *o.geojson_file, true}, "GeoJSON", Content::geojson});
+    outputs.push_back({{"--geojson", *o.geojson_file, true},
+                       "Kilderne (GeoJSON)",
+                       Content::sources_geojson});
+    if (const std::string centres = centres_beside(*o.geojson_file);
+        !centres.empty()) {
+      outputs.push_back({{"tyngdepunkterne", centres, false},
+                         "Tyngdepunkterne (GeoJSON)",
+                         Content::centres_geojson});
+    }
   }
   if (o.csv_file) {
-    outputs.push_back({{"--csv", *o.csv_file, true}, "CSV", Content::csv});
-    const FilesBesideCsv beside = files_beside_csv(*o.csv_file);
-    if (!beside.types.empty()) {
-      outputs.push_back({{"kolonnetyperne", beside.types, false},
-                         "Kolonnetyperne",
-                         Content::csv_types});
-      outputs.push_back({{"koordinatsystemet", beside.system, false},
-                         "Koordinatsystemet",
-                         Content::csv_system});
+    outputs.push_back(
+        {{"--csv", *o.csv_file, true}, "Kilderne (CSV)", Content::sources_csv});
+    add_files_beside_csv(outputs, *o.csv_file, Content::sources_csv_types);
+    if (const std::string centres = centres_beside(*o.csv_file);
+        !centres.empty()) {
+      outputs.push_back({{"tyngdepunkterne", centres, false},
+                         "Tyngdepunkterne (CSV)",
+                         Content::centres_csv});
+      add_files_beside_csv(outputs, centres, Content::centres_csv_types);
     }
   }
   return outputs;
@@ -143,11 +176,11 @@ SourceModel read_data_file(const Options &o, RunRegistry &registry,
 void write_table(const RunRegistry &registry, const SourceModel &model,
                  const Extent &extent,
                  const std::vector<SubstanceCentre> &centres,
+                 const SinglePrecisionCentre &single,
                  const std::vector<SubstanceSpread> &spreads,
                  LayoutWarnings &warnings) {
   write_marked_output(table_text(FaultText::from_file(registry.data_file),
-                                 extent, centres,
-                                 single_precision_centre(model)));
+                                 extent, centres, single));
   write_measures(model, centres, spreads,
                  [](const FaultText &text) { write_marked_output(text); });
   for (std::size_t k = 0; k < centres.size(); ++k) {
@@ -197,12 +230,14 @@ void refuse_a_csv_of_empty_cells(const std::string &name,
 // The map, and the GIS files the options ask for.
 void write_files(RunRegistry &registry, const Options &o,
                  const SourceModel &model, const Extent &extent,
-                 const std::vector<SubstanceCentre> &centres) {
+                 const std::vector<SubstanceCentre> &centres,
+                 const SinglePrecisionCentre &single) {
   // The command line takes only the codes the catalogue knows.
   const CoordinateSystem system = *find_coordinate_system(o.epsg);
   const std::string shown_name = utf8_of(last_name_part(o.data_file));
+  const std::string layer_name = name_stem(shown_name);
   for (const Output &output : outputs_of(o)) {
-    if (output.content == Content::csv) {
+    if (output.content == Content::sources_csv) {
       refuse_a_csv_of_empty_cells(output.named.name, model);
     }
     write_output_file(registry, output, [&](TextSink &sink) {
@@ -211,14 +246,24 @@ void write_files(RunRegistry &registry, const Options &o,
         write_svg_map(sink, model, extent, centres, o.substance, shown_name,
                       coordinate_system_name_and_code(system));
         break;
-      case Content::geojson:
-        write_geojson(sink, model, centres, name_stem(shown_name), system);
+      case Content::sources_geojson:
+        write_sources_geojson(sink, model, layer_name, system);
         break;
-      case Content::csv:
-        write_csv(sink, model);
+      case Content::centres_geojson:
+        write_centres_geojson(sink, centres, single,
+                              layer_name + std::string{centres_suffix}, system);
         break;
-      case Content::csv_types:
-        write_csv_types(sink, model);
+      case Content::sources_csv:
+        write_sources_csv(sink, model);
+        break;
+      case Content::sources_csv_types:
+        write_sources_csv_types(sink, model);
+        break;
+      case Content::centres_csv:
+        write_centres_csv(sink, centres, single);
+        break;
+      case Content::centres_csv_types:
+        write_centres_csv_types(sink);
         break;
       case Content::csv_system:
         sink.out() += wkt1_text(system);
@@ -240,9 +285,10 @@ int main(int argc, char **argv) {
   const SourceModel model = read_data_file(o, registry, warnings);
   const Extent extent = source_extent(model);
   const std::vector<SubstanceCentre> centres = substance_centres(model);
+  const SinglePrecisionCentre single = single_precision_centre(model);
   const std::vector<SubstanceSpread> spreads =
       substance_spreads(model, centres);
-  write_table(registry, model, extent, centres, spreads, warnings);
-  write_files(registry, o, model, extent, centres);
+  write_table(registry, model, extent, centres, single, spreads, warnings);
+  write_files(registry, o, model, extent, centres, single);
   end_run(status_done);
 }

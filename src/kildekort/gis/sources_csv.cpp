@@ -1,5 +1,5 @@
-// The CSV writer.
-#include "kildekort/gis/csv.h"
+// The sources' CSV layer.
+#include "kildekort/gis/sources_csv.h"
 
 #include <string>
 
@@ -8,7 +8,7 @@
 
 namespace kildekort {
 
-void write_csv(TextSink &sink, const SourceModel &model) {
+void write_sources_csv(TextSink &sink, const SourceModel &model) {
   std::string &out = sink.out();
   out += "nr,navn,x,y";
   for (std::size_t k = 1; k <= model.substance_count(); ++k) {
@@ -49,7 +49,7 @@ CsvCells csv_cells(const SourceModel &model) {
   return cells;
 }
 
-void write_csv_types(TextSink &sink, const SourceModel &model) {
+void write_sources_csv_types(TextSink &sink, const SourceModel &model) {
   std::string &out = sink.out();
   out += "\"Integer\",\"String\",\"CoordX\",\"CoordY\"";
   for (std::size_t k = 1; k <= model.substance_count(); ++k) {

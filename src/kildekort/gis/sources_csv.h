@@ -1,5 +1,5 @@
-// The sources as comma-separated values, with the files beside them that
-// tell GIS programs the columns' types and the coordinate system.
+// The sources as a layer of comma-separated values, and its column types
+// for the file beside it that tells GIS programs what each column is.
 #pragma once
 
 #include <cstdint>
@@ -12,13 +12,13 @@ namespace kildekort {
 // Comma-separated values with CR LF line ends, UTF-8: the header
 // nr,navn,x,y,stof1,...,stofm, then one row per source in file order. The
 // name is always quoted (a quote doubled), as the file spells it, but for
-// control characters other than TAB, which become U+FFFD; x and y are the
-// file's coordinates in the shortest form that reads back to the same
-// double, emissions in the shortest form of their single; an empty field
-// where the file gives no value or one that is not finite.
+// control characters other than TAB, which become U+FFFD; x, y and the
+// emissions are the file's values in the shortest form that reads back to
+// the same double; an empty field where the file gives no value or one that
+// is not finite.
 //   nr,navn,x,y,stof1,stof2
 //   1,"KRAFTV 1",575123.45,6223456.7,12.5,
-void write_csv(TextSink &sink, const SourceModel &model);
+void write_sources_csv(TextSink &sink, const SourceModel &model);
 
 // How full the CSV's table is: the values the file gives (a null value's
 // included), and the empty cells the rectangle of every source by every
@@ -36,6 +36,6 @@ CsvCells csv_cells(const SourceModel &model);
 
 // The column types of that CSV, one line, as GDAL reads a .csvt file:
 //   "Integer","String","CoordX","CoordY","Real","Real"
-void write_csv_types(TextSink &sink, const SourceModel &model);
+void write_sources_csv_types(TextSink &sink, const SourceModel &model);
 
 } // namespace kildekort

@@ -1,0 +1,37 @@
+// The members and geometry the GeoJSON layers share.
+#include "kildekort/gis/geojson_points.h"
+
+#include <cmath>
+
+#include "kildekort/geodesy/utm_inverse.h"
+#include "kildekort/text/json_text.h"
+#include "kildekort/text/number_text.h"
+
+namespace kildekort {
+
+void append_collection_start(std::string &out, std::string_view layer_name,
+                             const CoordinateSystem &system) {
+  out += "{\n\"type\": \"FeatureCollection\",\n\"name\": ";
+  append_json_string(out, layer_name);
+  out += ",\n\"kildesystem\": \"EPSG:" + std::to_string(system.code) +
+         "\",\n\"features\": [";
+}
+
+void append_collection_end(std::string &out) { out += "\n]\n}\n"; }
+
+void append_point_geometry(std::string &out, double easting, double northing,
+                           const CoordinateSystem &system) {
+  const GeographicPoint p = utm_to_geographic(easting, northing, system.zone,
+                                              system.datum->ellipsoid);
+  if (!std::isfinite(p.longitude) || !std::isfinite(p.latitude)) {
+    out += "\"geometry\": null }";
+    return;
+  }
+  out += "\"geometry\": { \"type\": \"Point\", \"coordinates\": [ ";
+  append_fixed(out, p.longitude, 8);
+  out += ", ";
+  append_fixed(out, p.latitude, 8);
+  out += " ] } }";
+}
+
+} // namespace kildekort

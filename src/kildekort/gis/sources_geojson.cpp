@@ -1,0 +1,59 @@
+// The sources' GeoJSON layer.
+#include "kildekort/gis/sources_geojson.h"
+
+#include <string>
+
+#include "kildekort/gis/geojson_points.h"
+#include "kildekort/model/extent.h"
+#include "kildekort/text/json_text.h"
+#include "kildekort/text/utf8_text.h"
+
+namespace kildekort {
+namespace {
+
+// A source's feature: its number, name, place and the emissions its own
+// record gives.
+void append_source(std::string &out, const SourceModel &model, std::size_t i,
+                   const CoordinateSystem &system) {
+  const Source &s = model.source(i);
+  out += "{ \"type\": \"Feature\", \"properties\": { \"nr\": ";
+  out += std::to_string(s.nr);
+  out += ", \"navn\": ";
+  append_json_string(out, utf8_of(model.name(i)));
+  out += ", \"x\": ";
+  append_json_number(out, s.file_x);
+  out += ", \"y\": ";
+  append_json_number(out, s.file_y);
+  EmissionCursor emissions = model.emissions(i);
+  for (std::size_t k = 1, given = model.substances_of(i); k <= given; ++k) {
+    out += ", \"stof" + std::to_string(k) + "\": ";
+    if (const std::optional<double> q = emissions.next()) {
+      append_json_number(out, *q);
+    } else {
+      out += "null";
+    }
+  }
+  out += " }, ";
+  append_point_geometry(out, s.file_x, s.file_y, system);
+}
+
+} // namespace
+
+void write_sources_geojson(TextSink &sink, const SourceModel &model,
+                           std::string_view layer_name,
+                           const CoordinateSystem &system) {
+  std::string &out = sink.out();
+  append_collection_start(out, layer_name, system);
+  const char *separator = "\n";
+  for (std::size_t i = 0; i < model.source_count(); ++i) {
+    if (placed(model.source(i))) {
+      out += separator;
+      separator = ",\n";
+      append_source(out, model, i, system);
+      sink.hand_on();
+    }
+  }
+  append_collection_end(out);
+}
+
+} // namespace kildekort
