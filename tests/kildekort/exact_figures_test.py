@@ -13,8 +13,9 @@ those doubles. Then, for every substance, it sums q, x·q and y·q exactly
 - the table: each centre the exact value rounded to the centimetre (either
   neighbour at a half-centimetre), each sum the double nearest the exact
   sum;
-- the shuffled file: the same table and the same GeoJSON centres, byte for
-  byte.
+- the shuffled file: the same table and the same GeoJSON centres (the
+  centroid program's single-precision centre aside, which depends on the
+  order), value for value.
 It prints the largest difference it found, in ulps.
 
 Usage: exact_figures_test.py --kildekort K --generator G
@@ -106,15 +107,15 @@ def ulps_from(value, exact):
 
 
 def run(kildekort, work, name):
-    """kildekort's table, its GeoJSON centres by substance, its CSV rows."""
+    """kildekort's table, its GeoJSON layer of centres by substance, its
+    CSV layer of sources."""
     out = subprocess.run(
         [kildekort, "--svg", "kort.svg", "--geojson", "f.geojson", "--csv",
          "f.csv", name], cwd=work, capture_output=True, check=True,
         timeout=600).stdout.decode("utf-8")
-    features = json.loads((work / "f.geojson").read_text(encoding="utf-8"))
+    layer = (work / "f_tyngdepunkter.geojson").read_text(encoding="utf-8")
     centres = {f["properties"]["stof"]: f["properties"]
-               for f in features["features"]
-               if "stof" in f["properties"]}
+               for f in json.loads(layer)["features"]}
     with open(work / "f.csv", newline="", encoding="utf-8") as f:
         rows = list(csv.DictReader(f))
     return out, centres, rows
@@ -204,7 +205,13 @@ def main():
             out2, centres2, ulps = check_file(kildekort, work, shuffled,
                                               sources_of(blocks), faults)
             largest = max(largest, ulps)
-            if table_rows(out2) != table_rows(out) or centres2 != centres:
+            # The centroid program's centre, summed in file order, aside.
+            exact_only = [{k: {f: v for f, v in c.items()
+                               if not f.startswith("punktv")}
+                           for k, c in cs.items()} for cs in (centres,
+                                                              centres2)]
+            if (table_rows(out2) != table_rows(out)
+                    or exact_only[0] != exact_only[1]):
                 faults.append(f"{shuffled}: other figures than {name}")
     print(f"largest difference from the exact figures: {largest} ulp")
     for fault in faults[:20]:

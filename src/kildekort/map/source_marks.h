@@ -32,7 +32,7 @@ void append_source_mark(std::string &out, MarkKind kind, double px, double py,
 struct SourceMarks {
   const SourceModel &model;
   std::size_t substance;
-  double largest{0.0};               // the largest finite emission's size
+  double largest{0.0};              // the largest finite emission's size
   std::vector<std::uint32_t> order; // the placed sources, largest mark first
   std::array<bool, 4> kinds{};      // the kinds of mark among them
   // Every source's mark radius, found once: an emission is found by a walk
