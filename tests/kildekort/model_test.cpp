@@ -355,7 +355,11 @@ SubstanceSpread spread_at(const std::vector<std::array<double, 3>> &sources) {
     m.add_emission(q);
   }
   const std::vector<SubstanceCentre> centres = substance_centres(m);
-  return substance_spreads(m, centres)[0];
+  SubstanceSpread spread;
+  for_each_measures_block(m, centres, [&](const MeasuresBlock &block) {
+    spread = block.spreads[0];
+  });
+  return spread;
 }
 
 // Sources on both sides of the centre (0, 0) along the bearing given
@@ -437,11 +441,8 @@ TEST(Shares, LargestFirstTiesInFileOrder) {
   }
   const std::vector<SubstanceCentre> centres = substance_centres(m);
   SubstanceShares s;
-  for_each_substance_shares(m, centres, [&](const SubstanceShares &each) {
-    if (s.largest.empty()) {
-      s = each;
-    }
-  });
+  for_each_measures_block(
+      m, centres, [&](const MeasuresBlock &block) { s = block.shares[0]; });
   ASSERT_EQ(s.state, SharesState::defined);
   EXPECT_EQ(s.for_half, 2U);        // 3 + 3 of 10
   EXPECT_EQ(s.for_nine_tenths, 4U); // 3 + 3 + 2 + 1
@@ -452,7 +453,7 @@ TEST(Shares, LargestFirstTiesInFileOrder) {
     EXPECT_DOUBLE_EQ(s.largest[i].share, q[order[i]] / 10.0) << i;
   }
   // Many equal values: the count of them that reach a half.
-  std::vector<SourceValue> equal(1001, SourceValue{0, 1.0});
+  std::vector<SourceValue> equal(1001, SourceValue{0, 1.0, 0.0, 0.0});
   for (std::size_t i = 0; i < equal.size(); ++i) {
     equal[i].source = i;
   }

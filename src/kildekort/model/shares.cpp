@@ -11,11 +11,12 @@ namespace {
 // largest sum to it at least. A selection, not a sort: each step splits the
 // values left around a pivot and goes on in one side, so the whole costs a
 // few passes, not a sort's n log n.
-std::size_t largest_reaching(std::vector<double> &values, double target) {
+// Leaves those largest first among the values.
+std::size_t largest_reaching(std::vector<double>::iterator first,
+                             std::vector<double>::iterator last,
+                             double target) {
   std::size_t count = 0; // values known to be among the largest
   double sum = 0.0;      // theirs
-  auto first = values.begin();
-  auto last = values.end();
   while (first != last) {
     const double pivot = *(first + (last - first) / 2);
     const auto larger =
@@ -78,8 +79,14 @@ SubstanceShares SharesOf::result() {
     return s;
   }
   s.state = SharesState::defined;
-  s.for_half = largest_reaching(sizes_, total_ / 2.0);
-  s.for_nine_tenths = largest_reaching(sizes_, total_ * 0.9);
+  // Subtle: the largest that reach nine tenths are left first, and those
+  // that reach half are among them.
+  s.for_nine_tenths =
+      largest_reaching(sizes_.begin(), sizes_.end(), total_ * 0.9);
+  s.for_half = largest_reaching(
+      sizes_.begin(),
+      sizes_.begin() + static_cast<std::ptrdiff_t>(s.for_nine_tenths),
+      total_ / 2.0);
   for (const SourceValue &v : largest_) {
     s.largest.push_back({v.source, v.value / total_});
   }

@@ -11,9 +11,12 @@
 
 namespace kildekort {
 
+// A source's value of a substance, and where the source lies.
 struct SourceValue {
   std::size_t source{0}; // from 0, in file order
   double value{0.0};
+  double x{0.0}; // as the file writes them
+  double y{0.0};
 };
 
 struct SourceShare {

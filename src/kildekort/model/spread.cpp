@@ -26,9 +26,8 @@ void SpreadOf::add(const SourceValue &v) {
     negative_ = true;
     first_negative_ = v.source;
   }
-  const Source &source = model_->source(v.source);
-  const double dx = source.file_x - centre_->x;
-  const double dy = source.file_y - centre_->y;
+  const double dx = v.x - centre_->x;
+  const double dy = v.y - centre_->y;
   const double d2 = dx * dx + dy * dy;
   if (d2 < nearest_) {
     nearest_ = d2;
@@ -42,9 +41,9 @@ void SpreadOf::add(const SourceValue &v) {
   xy_ += v.value * dx * dy;
   if (!any_) {
     any_ = true;
-    first_x_ = source.file_x;
-    first_y_ = source.file_y;
-  } else if (source.file_x != first_x_ || source.file_y != first_y_) {
+    first_x_ = v.x;
+    first_y_ = v.y;
+  } else if (v.x != first_x_ || v.y != first_y_) {
     one_place_ = false;
   }
 }

@@ -59,13 +59,11 @@ struct SubstanceSpread {
 // by one in file order.
 class SpreadOf {
 public:
-  SpreadOf(const SourceModel &model, const SubstanceCentre &centre)
-      : model_(&model), centre_(&centre) {}
+  explicit SpreadOf(const SubstanceCentre &centre) : centre_(&centre) {}
   void add(const SourceValue &v);
   SubstanceSpread result() const;
 
 private:
-  const SourceModel *model_;
   const SubstanceCentre *centre_;
   // The weighted second moments about the centre.
   double xx_{0.0};

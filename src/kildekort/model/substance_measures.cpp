@@ -6,64 +6,58 @@
 namespace kildekort {
 namespace {
 
-// A block of substances' measures of one kind (SpreadOf, SharesOf), each
-// made from its substance's centre and given the substance's values; done,
-// handed to use.
-template <class Measure, class Make, class Use> struct MeasureVisitor {
+// A block of substances' measures, each made from its substance's centre
+// and given the substance's values; done, handed to use.
+struct MeasuresVisitor {
+  const SourceModel &model;
   const std::vector<SubstanceCentre> &centres;
-  Make make;
-  Use use;
-  std::vector<Measure> block;
+  const std::function<void(const MeasuresBlock &)> &use;
+  std::vector<SpreadOf> spreads;
+  std::vector<SharesOf> shares;
   std::size_t first{0};
   std::size_t source{0};
+  double x{0.0};
+  double y{0.0};
 
   void begin_block(std::size_t block_first, std::size_t end) {
     first = block_first;
-    block.clear();
+    spreads.clear();
+    shares.clear();
     for (std::size_t k = block_first; k < end; ++k) {
-      block.push_back(make(centres[k]));
+      spreads.emplace_back(centres[k]);
+      shares.emplace_back(centres[k].sum);
     }
   }
-  void begin_source(std::size_t i) { source = i; }
-  void value(std::size_t k, double q) { block[k - first].add({source, q}); }
+  void begin_source(std::size_t i) {
+    source = i;
+    x = model.source(i).file_x;
+    y = model.source(i).file_y;
+  }
+  void value(std::size_t k, double q) {
+    const SourceValue v{source, q, x, y};
+    spreads[k - first].add(v);
+    shares[k - first].add(v);
+  }
   void end_block(std::size_t, std::size_t) {
-    for (Measure &m : block) {
-      use(m.result());
+    MeasuresBlock block;
+    block.first = first;
+    for (std::size_t j = 0; j < spreads.size(); ++j) {
+      block.spreads.push_back(spreads[j].result());
+      block.shares.push_back(shares[j].result());
     }
-    block.clear();
+    spreads.clear();
+    shares.clear();
+    use(block);
   }
 };
 
-template <class Measure, class Make, class Use>
-void walk_measures(const SourceModel &model,
-                   const std::vector<SubstanceCentre> &centres, Make make,
-                   Use use) {
-  MeasureVisitor<Measure, Make, Use> visit{centres, make, use, {}, 0, 0};
-  walk_substance_blocks(model, visit);
-}
-
 } // namespace
 
-std::vector<SubstanceSpread>
-substance_spreads(const SourceModel &model,
-                  const std::vector<SubstanceCentre> &centres) {
-  std::vector<SubstanceSpread> spreads;
-  spreads.reserve(centres.size());
-  walk_measures<SpreadOf>(
-      model, centres,
-      [&](const SubstanceCentre &c) {
-        return SpreadOf{model, c};
-      },
-      [&](const SubstanceSpread &s) { spreads.push_back(s); });
-  return spreads;
-}
-
-void for_each_substance_shares(
+void for_each_measures_block(
     const SourceModel &model, const std::vector<SubstanceCentre> &centres,
-    const std::function<void(const SubstanceShares &)> &use) {
-  walk_measures<SharesOf>(
-      model, centres, [](const SubstanceCentre &c) { return SharesOf{c.sum}; },
-      [&](const SubstanceShares &s) { use(s); });
+    const std::function<void(const MeasuresBlock &)> &use) {
+  MeasuresVisitor visit{model, centres, use, {}, {}};
+  walk_substance_blocks(model, visit);
 }
 
 } // namespace kildekort

@@ -1,4 +1,4 @@
-// Every substance's spread and shares, found by walks over the sources'
+// Every substance's spread and shares, found by one walk over the sources'
 // runs in memory after the centres: how spread the emission is, and which
 // sources make it.
 #pragma once
@@ -13,16 +13,18 @@
 
 namespace kildekort {
 
-// Substance k's spread at k - 1, for the centres of every substance: one
-// walk over the sources' runs.
-std::vector<SubstanceSpread>
-substance_spreads(const SourceModel &model,
-                  const std::vector<SubstanceCentre> &centres);
+// The measures of a block of substances: substance first + 1 + j at j.
+struct MeasuresBlock {
+  std::size_t first{0};
+  std::vector<SubstanceSpread> spreads;
+  std::vector<SubstanceShares> shares;
+};
 
-// Every substance's shares in turn, handed to use and not kept: a file of
-// many substances needs no room for them all. A second walk.
-void for_each_substance_shares(
+// Every substance's measures in one walk over the sources' runs, a block of
+// substances at a time, each block handed to use and not kept: a file of
+// many substances needs no room for all their shares.
+void for_each_measures_block(
     const SourceModel &model, const std::vector<SubstanceCentre> &centres,
-    const std::function<void(const SubstanceShares &)> &use);
+    const std::function<void(const MeasuresBlock &)> &use);
 
 } // namespace kildekort

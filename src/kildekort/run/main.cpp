@@ -173,16 +173,19 @@ SourceModel read_data_file(const Options &o, RunRegistry &registry,
 }
 
 // The table and the warnings on standard output.
-void write_table(const RunRegistry &registry, const SourceModel &model,
-                 const Extent &extent,
-                 const std::vector<SubstanceCentre> &centres,
-                 const SinglePrecisionCentre &single,
-                 const std::vector<SubstanceSpread> &spreads,
-                 LayoutWarnings &warnings) {
+// The table, a block of substances' measures at a time; the spreads of all.
+std::vector<SubstanceSpread>
+write_table(const RunRegistry &registry, const SourceModel &model,
+            const Extent &extent, const std::vector<SubstanceCentre> &centres,
+            const SinglePrecisionCentre &single, LayoutWarnings &warnings) {
   write_marked_output(table_text(FaultText::from_file(registry.data_file),
                                  extent, centres, single));
-  write_measures(model, centres, spreads,
-                 [](const FaultText &text) { write_marked_output(text); });
+  std::vector<SubstanceSpread> spreads;
+  spreads.reserve(centres.size());
+  for_each_measures_block(model, centres, [&](const MeasuresBlock &block) {
+    write_marked_output(measures_text(model, centres, block));
+    spreads.insert(spreads.end(), block.spreads.begin(), block.spreads.end());
+  });
   for (std::size_t k = 0; k < centres.size(); ++k) {
     const SubstanceSpread &s = spreads[k];
     if (std::string text = centre_between_groups_text(centres[k], s);
@@ -196,6 +199,7 @@ void write_table(const RunRegistry &registry, const SourceModel &model,
     write_output(text);
     write_output("\n");
   }
+  return spreads;
 }
 
 // Writes one output file and says where it went.
@@ -287,8 +291,7 @@ int main(int argc, char **argv) {
   const std::vector<SubstanceCentre> centres = substance_centres(model);
   const SinglePrecisionCentre single = single_precision_centre(model);
   const std::vector<SubstanceSpread> spreads =
-      substance_spreads(model, centres);
-  write_table(registry, model, extent, centres, single, spreads, warnings);
+      write_table(registry, model, extent, centres, single, warnings);
   write_files(registry, o, model, extent, centres, single);
   end_run(status_done);
 }

@@ -103,24 +103,21 @@ std::string kilometres(double metres) {
 
 } // namespace
 
-void write_measures(const SourceModel &model,
-                    const std::vector<SubstanceCentre> &centres,
-                    const std::vector<SubstanceSpread> &spreads,
-                    const std::function<void(const FaultText &)> &write) {
-  if (centres.empty()) {
-    return;
+FaultText measures_text(const SourceModel &model,
+                        const std::vector<SubstanceCentre> &centres,
+                        const MeasuresBlock &block) {
+  FaultText t{"\nSpredning om tyngdepunktet (m; retning i grader med uret fra "
+              "kortets nord):\n"
+              "Stof  Standardafstand  Lang halvakse  Kort halvakse  Retning  "
+              "N\xC3\xA6rmeste kilde\n"};
+  for (std::size_t j = 0; j < block.spreads.size(); ++j) {
+    t += spread_row(model, centres[block.first + j], block.spreads[j]);
   }
-  write("\nSpredning om tyngdepunktet (m; retning i grader med uret fra "
-        "kortets nord):\n"
-        "Stof  Standardafstand  Lang halvakse  Kort halvakse  Retning  "
-        "N\xC3\xA6rmeste kilde\n");
-  for (std::size_t k = 0; k < centres.size(); ++k) {
-    write(spread_row(model, centres[k], spreads[k]));
+  for (std::size_t j = 0; j < block.shares.size(); ++j) {
+    t += FaultText{"\n"} +
+         shares_part(model, centres[block.first + j], block.shares[j]);
   }
-  std::size_t k = 0;
-  for_each_substance_shares(model, centres, [&](const SubstanceShares &s) {
-    write(FaultText{"\n"} + shares_part(model, centres[k++], s));
-  });
+  return t;
 }
 
 std::string centre_between_groups_text(const SubstanceCentre &centre,

@@ -10,7 +10,6 @@
 //      52.2 %  nr 1  KRAFTV 1 (linje 7)
 #pragma once
 
-#include <functional>
 #include <vector>
 
 #include "kildekort/model/centres.h"
@@ -20,13 +19,13 @@
 
 namespace kildekort {
 
-// In UTF-8, lines ended by LF, a blank line before each part; the sources'
-// names marked as text from the file. Handed to write a line or a few at a
-// time, so that a file of many substances needs no text of them all.
-void write_measures(const SourceModel &model,
-                    const std::vector<SubstanceCentre> &centres,
-                    const std::vector<SubstanceSpread> &spreads,
-                    const std::function<void(const FaultText &)> &write);
+// The measures of a block of substances, in UTF-8, lines ended by LF, a
+// blank line before each part; the sources' names marked as text from the
+// file. A file of more substances than a block holds gets a spread table
+// and its largest sources for each block.
+FaultText measures_text(const SourceModel &model,
+                        const std::vector<SubstanceCentre> &centres,
+                        const MeasuresBlock &block);
 
 // The warning of a centre that lies away from every source, for the
 // warnings' list; empty when it does not.
