@@ -337,12 +337,12 @@ TEST(ExactSum, AgreesWithAnotherExactSum) {
 }
 
 TEST(ExactSum, QuotientOfTwoSumsIsTheNearestOrItsNeighbour) {
-  EXPECT_EQ(quotient({1.0, 0.0}, {3.0, 0.0}), 1.0 / 3.0);
-  EXPECT_EQ(quotient({575179.7155532358 * 23.95, 0.0}, {23.95, 0.0}),
+  EXPECT_EQ(quotient({1.0, 0.0}, {3.0, 0.0}).hi, 1.0 / 3.0);
+  EXPECT_EQ(quotient({575179.7155532358 * 23.95, 0.0}, {23.95, 0.0}).hi,
             575179.7155532358);
   // (1 + 2^-54) / (1 - 2^-54) lies just above the tie between 1 and its
   // next double: either is within an ulp.
-  const double q = quotient({1.0, 0x1p-54}, {1.0, -0x1p-54});
+  const double q = quotient({1.0, 0x1p-54}, {1.0, -0x1p-54}).hi;
   EXPECT_TRUE(q == 1.0 || q == 1.0 + 0x1p-52) << q;
 }
 
@@ -427,7 +427,7 @@ TEST(Spread, UndefinedByANegativeEmissionOrNone) {
   const SubstanceSpread negative =
       spread_at({{0, 0, 1}, {10, 0, -1}, {20, 0, 3}, {30, 5, -2}});
   EXPECT_EQ(negative.state, SpreadState::negative);
-  EXPECT_EQ(negative.first_negative, 1U);
+  EXPECT_EQ(negative.source, 1U);
   EXPECT_FALSE(negative.measured());
   EXPECT_EQ(spread_at({{0, 0, 0}, {10, 0, 0}}).state, SpreadState::no_emission);
 }

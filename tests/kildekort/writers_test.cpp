@@ -474,6 +474,39 @@ TEST(TextForms, FixedFormAsToCharsGivesIt) {
   }
 }
 
+// A centre to the centimetre from its double and the bits past it: the
+// exact value rounded, a tie to the even centimetre, the double's own
+// rounding where nothing lies past it.
+TEST(TextForms, CentimetresOfAnExactCentre) {
+  const struct {
+    double value;
+    double below;
+    const char *text;
+  } cases[] = {
+      {685243.645000000019, -3.9e-11, "685243.64"}, // a hair under a half
+      {685243.645000000019, 0.0, "685243.65"},
+      {0.125, 0.0, "0.12"},   // a tie, to even
+      {0.375, 0.0, "0.38"},   // a tie, to even
+      {0.125, 1e-30, "0.13"}, // past the tie
+      {-0.125, -1e-30, "-0.13"},
+      {-0.001, 0.0, "-0.00"},
+      {9.995, 0.0, "9.99"}, // the double lies under 9.995
+      {575179.7155532358, 0.0, "575179.72"},
+      {1e37, 0.0, "1e+37"},
+  };
+  for (const auto &c : cases) {
+    EXPECT_EQ(centimetres(c.value, c.below), c.text) << c.value;
+  }
+  std::mt19937_64 rng{45};
+  std::uniform_real_distribution<double> coordinate{-1e7, 1e7};
+  for (int i = 0; i < 100000; ++i) {
+    const double v = coordinate(rng);
+    std::string text;
+    append_fixed(text, v, 2);
+    ASSERT_EQ(centimetres(v), text) << v;
+  }
+}
+
 TEST(TextForms, ShortestFormReadsBackToTheSameSingle) {
   for (const float v : {0.1F, 575123.45F, 6223456.7F, 1e-5F, -0.0F, 3e38F}) {
     std::string text;

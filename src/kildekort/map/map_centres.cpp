@@ -105,7 +105,8 @@ std::vector<std::string> listed_lines(const MapCentres &centres) {
                        (l.why == Unmarked::far_off
                             ? " ligger uden for kortet: x "
                             : " ligger for t\xC3\xA6t p\xC3\xA5 et andet: x ");
-    line += centimetres(l.centre.x) + "  y " + centimetres(l.centre.y);
+    line += centimetres(l.centre.x, l.centre.x_below) + "  y " +
+            centimetres(l.centre.y, l.centre.y_below);
     lines.push_back(std::move(line));
   }
   return lines;

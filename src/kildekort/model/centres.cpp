@@ -66,13 +66,18 @@ SubstanceCentre centre_of(const CentreSums &sums, std::size_t substance) {
   } else if (sums.unfinite_source > 0) {
     c.state = CentreState::unfinite_value;
   } else {
-    const DoubleDouble q = sums.q.leading();
-    const double x = quotient(sums.xq.leading(), q);
-    const double y = quotient(sums.yq.leading(), q);
-    if (std::isfinite(x) && std::isfinite(y)) {
+    // Subtle: the three sums scaled alike, so that a sum of denormals
+    // keeps its bits; the quotient is the same.
+    const int scale = sums.q.scale_to_one();
+    const DoubleDouble q = sums.q.leading(scale);
+    const DoubleDouble x = quotient(sums.xq.leading(scale), q);
+    const DoubleDouble y = quotient(sums.yq.leading(scale), q);
+    if (std::isfinite(x.hi) && std::isfinite(y.hi)) {
       c.state = CentreState::defined;
-      c.x = x;
-      c.y = y;
+      c.x = x.hi;
+      c.y = y.hi;
+      c.x_below = static_cast<float>(x.lo);
+      c.y_below = static_cast<float>(y.lo);
     } else {
       c.state = CentreState::beyond_range;
     }

@@ -33,6 +33,10 @@ struct SubstanceCentre {
   // where it is not defined.
   double x{std::numeric_limits<double>::quiet_NaN()};
   double y{std::numeric_limits<double>::quiet_NaN()};
+  // What the centre lies from x and y, to the next 24 bits: for showing it
+  // to the centimetre where x or y lies a hair from a half-centimetre.
+  float x_below{0.0F};
+  float y_below{0.0F};
   // The first source (from 1, in file order) with a value for k whose x, y
   // or value is not finite; 0 when none is.
   std::size_t unfinite_source{0};

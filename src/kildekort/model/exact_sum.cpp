@@ -78,18 +78,20 @@ struct ExactSum::Settled {
   }
 };
 
-double quotient(DoubleDouble a, DoubleDouble b) {
+DoubleDouble quotient(DoubleDouble a, DoubleDouble b) {
   const double q1 = a.hi / b.hi;
   const SplitDouble q = split(q1);
   const SplitDouble d = split(b.hi);
   if (!q.plain || !d.plain) {
-    return q1;
+    return {q1, 0.0};
   }
   // Subtle: the remainder a - q1 × b, formed from the exact product, is
   // small; the quotient's second part corrects the first by it.
   const DoubleDouble p = exact_product(q, d);
   const double r = (((a.hi - p.hi) - p.lo) + a.lo) - q1 * b.lo;
-  return q1 + r / b.hi;
+  const double q2 = r / b.hi;
+  const double hi = q1 + q2;
+  return {hi, q2 - (hi - q1)};
 }
 
 void ExactSum::add_scaled_product(double a, double b) {
@@ -132,12 +134,21 @@ bool ExactSum::is_zero() const {
   return top_chunk(s.chunks, s.first, s.last) < s.first;
 }
 
-double ExactSum::rounded() const {
+// The sum's leading 64 bits, a sticky bit below them for every bit further
+// down that is set, and what its last bit counts: converted, they round as
+// the whole.
+struct ExactSum::Leading {
+  std::uint64_t top64{0}; // 0 for a sum of 0
+  int exponent{0};        // top64's last bit counts 2^exponent
+  bool negative{false};
+};
+
+ExactSum::Leading ExactSum::leading_bits() const {
   Settled s{*this};
   Chunks &m = s.chunks;
   std::int32_t t = top_chunk(m, s.first, s.last);
   if (t < s.first) {
-    return 0.0;
+    return {};
   }
   // The magnitude, in chunks of [0, 2^32).
   const bool negative = m[static_cast<std::size_t>(t)] < 0;
@@ -153,8 +164,6 @@ double ExactSum::rounded() const {
                ? static_cast<std::uint64_t>(m[static_cast<std::size_t>(i)])
                : std::uint64_t{0};
   };
-  // The 64 bits from the leading one down, and a sticky bit below them for
-  // every bit further down that is set: converted, they round as the whole.
   const auto lead = static_cast<unsigned>(
       std::countl_zero(static_cast<std::uint32_t>(digit(t))));
   const std::uint64_t upper = (digit(t) << 32) | digit(t - 1);
@@ -166,20 +175,30 @@ double ExactSum::rounded() const {
     sticky = m[static_cast<std::size_t>(i)] != 0;
   }
   top64 |= sticky ? 1U : 0U;
-  // top64's last bit counts 2^(32 × (t - 1) - lead - bias).
-  const int exponent = chunk_bits * (t - 1) - static_cast<int>(lead) - bias;
-  const double magnitude = std::ldexp(static_cast<double>(top64), exponent);
-  return negative ? -magnitude : magnitude;
+  return {top64, chunk_bits * (t - 1) - static_cast<int>(lead) - bias,
+          negative};
 }
 
-DoubleDouble ExactSum::leading() const {
-  const double hi = rounded();
+int ExactSum::scale_to_one() const {
+  const Leading l = leading_bits();
+  return l.top64 == 0 ? 0 : -(l.exponent + 63);
+}
+
+double ExactSum::rounded(int scale) const {
+  const Leading l = leading_bits();
+  const double magnitude =
+      std::ldexp(static_cast<double>(l.top64), l.exponent + scale);
+  return l.negative ? -magnitude : magnitude;
+}
+
+DoubleDouble ExactSum::leading(int scale) const {
+  const double hi = rounded(scale);
   if (!std::isfinite(hi)) {
     return {hi, 0.0};
   }
   ExactSum rest = *this;
-  rest.add(-hi);
-  return {hi, rest.rounded()};
+  rest.add_bits(std::bit_cast<std::uint64_t>(-hi), -scale);
+  return {hi, rest.rounded(scale)};
 }
 
 } // namespace kildekort

@@ -57,10 +57,10 @@ inline DoubleDouble exact_product(const SplitDouble &a, const SplitDouble &b) {
   return {p, e};
 }
 
-// The double nearest a / b, or its neighbour, for a and b to about 106
-// bits; b nonzero.
-//   quotient({1.0, 0.0}, {3.0, 0.0}) == 1.0 / 3.0
-double quotient(DoubleDouble a, DoubleDouble b);
+// a / b to about 106 bits, for a and b to about 106 bits, b nonzero: hi the
+// double nearest it or its neighbour.
+//   quotient({1.0, 0.0}, {3.0, 0.0}).hi == 1.0 / 3.0
+DoubleDouble quotient(DoubleDouble a, DoubleDouble b);
 
 class ExactSum {
 public:
@@ -82,11 +82,14 @@ public:
   }
 
   bool is_zero() const;
-  // The double nearest the sum, ties to the even one; 1 ulp from it at most
-  // where the sum lies among the denormals.
-  double rounded() const;
-  // The sum to about 106 bits.
-  DoubleDouble leading() const;
+  // The double nearest the sum times 2^scale, ties to the even one; 1 ulp
+  // from it at most where that lies among the denormals.
+  double rounded(int scale = 0) const;
+  // The sum times 2^scale to about 106 bits.
+  DoubleDouble leading(int scale = 0) const;
+  // The scale that takes the sum to [1, 2) (0 for a sum of 0): sums of
+  // denormals, so scaled, keep every bit through a quotient.
+  int scale_to_one() const;
 
   // Bit 0 of the fixed point counts 2^-bias: below the last bit of a
   // product of two denormals (2^-2148).
@@ -127,6 +130,8 @@ private:
   void carry();
   void add_scaled_product(double a, double b);
   struct Settled;
+  struct Leading;
+  Leading leading_bits() const;
 
   std::array<std::int64_t, chunk_count> chunks_{};
   std::uint32_t pending_{0}; // additions since the carries were passed on

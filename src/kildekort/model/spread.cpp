@@ -21,6 +21,14 @@ bool SubstanceSpread::centre_between_groups() const {
          nearest_distance > far_from_groups;
 }
 
+SpreadOf::SpreadOf(const SubstanceCentre &centre) : centre_(&centre) {
+  constexpr int most_scale = 1000; // 2^1000 is a double, and 2^-1000
+  int exponent = 0;
+  std::frexp(centre.sum, &exponent);
+  weight_scale_ =
+      std::ldexp(1.0, std::clamp(-exponent, -most_scale, most_scale));
+}
+
 void SpreadOf::add(const SourceValue &v) {
   if (v.value < 0.0 && !negative_) {
     negative_ = true;
@@ -36,9 +44,10 @@ void SpreadOf::add(const SourceValue &v) {
   if (v.value == 0.0) {
     return;
   }
-  xx_ += v.value * dx * dx;
-  yy_ += v.value * dy * dy;
-  xy_ += v.value * dx * dy;
+  const double w = v.value * weight_scale_;
+  xx_ += w * dx * dx;
+  yy_ += w * dy * dy;
+  xy_ += w * dx * dy;
   if (!any_) {
     any_ = true;
     first_x_ = v.x;
@@ -52,7 +61,7 @@ SubstanceSpread SpreadOf::result() const {
   SubstanceSpread s;
   if (negative_) {
     s.state = SpreadState::negative;
-    s.first_negative = first_negative_;
+    s.source = first_negative_;
     return s;
   }
   if (centre_->state == CentreState::unfinite_value) {
@@ -63,13 +72,13 @@ SubstanceSpread SpreadOf::result() const {
     s.state = SpreadState::no_emission;
     return s;
   }
-  s.nearest_source = nearest_source_;
+  s.source = nearest_source_;
   s.nearest_distance = std::sqrt(nearest_);
   if (one_place_) {
     s.state = SpreadState::one_place;
     return s;
   }
-  const double w = centre_->sum;
+  const double w = centre_->sum * weight_scale_;
   const double a = xx_ / w;
   const double c = yy_ / w;
   const double b = xy_ / w;

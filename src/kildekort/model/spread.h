@@ -39,13 +39,14 @@ enum class SpreadState : std::uint8_t {
 struct SubstanceSpread {
   SpreadState state{SpreadState::no_emission};
   double standard_distance{0.0};
-  double long_semi_axis{0.0};  // √2·√λ1: YStdDist
-  double short_semi_axis{0.0}; // √2·√λ2: XStdDist
-  double rotation{0.0};        // of the long axis, for an ellipse or a line
-  // The source with a value nearest the centre (from 0), and how far.
-  std::size_t nearest_source{0};
-  double nearest_distance{0.0};
-  std::size_t first_negative{0}; // the first negative emission's source
+  double long_semi_axis{0.0};   // √2·√λ1: YStdDist
+  double short_semi_axis{0.0};  // √2·√λ2: XStdDist
+  double rotation{0.0};         // of the long axis, for an ellipse or a line
+  double nearest_distance{0.0}; // of the source with a value nearest the
+                                // centre
+  // From 0: the source with a value nearest the centre where the measures
+  // are; the first with a negative emission where that undefines them.
+  std::size_t source{0};
   bool measured() const {
     return state == SpreadState::ellipse || state == SpreadState::circle ||
            state == SpreadState::one_line || state == SpreadState::one_place;
@@ -59,12 +60,16 @@ struct SubstanceSpread {
 // by one in file order.
 class SpreadOf {
 public:
-  explicit SpreadOf(const SubstanceCentre &centre) : centre_(&centre) {}
+  explicit SpreadOf(const SubstanceCentre &centre);
   void add(const SourceValue &v);
   SubstanceSpread result() const;
 
 private:
   const SubstanceCentre *centre_;
+  // A power of two that takes the sum of emission near 1, so that tiny or
+  // huge values weigh without losing bits; the moments are of values so
+  // scaled.
+  double weight_scale_{1.0};
   // The weighted second moments about the centre.
   double xx_{0.0};
   double yy_{0.0};

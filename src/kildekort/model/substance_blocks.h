@@ -17,14 +17,16 @@ namespace kildekort {
 
 inline constexpr std::size_t block_substances = 64;
 
-// Hands the visitor, for each block of substances first to end (from 0):
+// Hands the visitor, for each block of substances first to end (from 0), of
+// block substances at most:
 //   visit.begin_block(first, end);
 //   for each source i reaching the block, in file order:
 //     visit.begin_source(i);
 //     visit.value(k, q) for each of its values of substance k in the block;
 //   visit.end_block(first, end);
 template <class Visitor>
-void walk_substance_blocks(const SourceModel &model, Visitor &visit) {
+void walk_substance_blocks(const SourceModel &model, Visitor &visit,
+                           std::size_t block = block_substances) {
   // Where a source's walk stands: at its run, of whose substances taken
   // are passed already.
   struct Place {
@@ -34,8 +36,8 @@ void walk_substance_blocks(const SourceModel &model, Visitor &visit) {
   };
   const std::size_t m = model.substance_count();
   std::vector<Place> reaching; // the sources that reach the block
-  for (std::size_t first = 0; first < m; first += block_substances) {
-    const std::size_t end = std::min(m, first + block_substances);
+  for (std::size_t first = 0; first < m; first += block) {
+    const std::size_t end = std::min(m, first + block);
     visit.begin_block(first, end);
     std::vector<Place> beyond;
     const auto walk = [&](Place p) {

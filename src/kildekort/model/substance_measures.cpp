@@ -7,13 +7,15 @@ namespace kildekort {
 namespace {
 
 // A block of substances' measures, each made from its substance's centre
-// and given the substance's values; done, handed to use.
+// and given the substance's values; done, gathered into the table's blocks
+// and handed to use.
 struct MeasuresVisitor {
   const SourceModel &model;
   const std::vector<SubstanceCentre> &centres;
   const std::function<void(const MeasuresBlock &)> &use;
   std::vector<SpreadOf> spreads;
   std::vector<SharesOf> shares;
+  MeasuresBlock done; // the table's block so far
   std::size_t first{0};
   std::size_t source{0};
   double x{0.0};
@@ -38,26 +40,34 @@ struct MeasuresVisitor {
     spreads[k - first].add(v);
     shares[k - first].add(v);
   }
-  void end_block(std::size_t, std::size_t) {
-    MeasuresBlock block;
-    block.first = first;
+  void end_block(std::size_t, std::size_t end) {
     for (std::size_t j = 0; j < spreads.size(); ++j) {
-      block.spreads.push_back(spreads[j].result());
-      block.shares.push_back(shares[j].result());
+      done.spreads.push_back(spreads[j].result());
+      done.shares.push_back(shares[j].result());
     }
     spreads.clear();
     shares.clear();
-    use(block);
+    if (done.spreads.size() == block_substances || end == centres.size()) {
+      use(done);
+      done = {};
+      done.first = end;
+    }
   }
 };
+
+// Substances measured at once: a value of each kept for the shares, so
+// that a source's record of many repeated values costs a few doubles, not
+// one for every substance of a block of the table.
+constexpr std::size_t measured_substances = 8;
+static_assert(block_substances % measured_substances == 0);
 
 } // namespace
 
 void for_each_measures_block(
     const SourceModel &model, const std::vector<SubstanceCentre> &centres,
     const std::function<void(const MeasuresBlock &)> &use) {
-  MeasuresVisitor visit{model, centres, use, {}, {}};
-  walk_substance_blocks(model, visit);
+  MeasuresVisitor visit{model, centres, use, {}, {}, {}};
+  walk_substance_blocks(model, visit, measured_substances);
 }
 
 } // namespace kildekort

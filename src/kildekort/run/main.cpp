@@ -190,8 +190,7 @@ write_table(const RunRegistry &registry, const SourceModel &model,
     const SubstanceSpread &s = spreads[k];
     if (std::string text = centre_between_groups_text(centres[k], s);
         !text.empty()) {
-      warnings.note(model.source(s.nearest_source).line, s.nearest_source + 1,
-                    std::move(text));
+      warnings.note(model.source(s.source).line, s.source + 1, std::move(text));
     }
   }
   write_output("\n");

@@ -18,10 +18,12 @@ std::string metres(double value, std::size_t width) {
   return " " + right(centimetres(value), width - 1);
 }
 
+// A bearing in [0, 180) to a tenth of a degree: one that rounds up to 180
+// is the same axis as 0.
 std::string degrees(double value) {
   std::string text;
   append_fixed(text, value, 1);
-  return text;
+  return text == "180.0" ? "0.0" : text;
 }
 
 // Where the source is in the file: "nr 1  KRAFTV 1 (linje 7)".
@@ -43,7 +45,7 @@ FaultText spread_row(const SourceModel &model, const SubstanceCentre &c,
   switch (s.state) {
   case SpreadState::negative:
     return FaultText{row + "  udefineret: negativ emission, "} +
-           source_text(model, s.first_negative) + FaultText{"\n"};
+           source_text(model, s.source) + FaultText{"\n"};
   case SpreadState::no_emission:
     return row + "  udefineret: intet tyngdepunkt\n";
   case SpreadState::unfinite:
@@ -88,7 +90,8 @@ FaultText shares_part(const SourceModel &model, const SubstanceCentre &c,
                  std::to_string(s.for_nine_tenths) + " ni tiendedele\n"};
   for (const SourceShare &share : s.largest) {
     std::string percent;
-    append_fixed(percent, share.share * 100.0, 1);
+    // Subtle: + 0.0 makes a share of -0.0 (an emission of -0.0) 0.0.
+    append_fixed(percent, share.share * 100.0 + 0.0, 1);
     t += FaultText{right(percent, 8) + " %  "} +
          source_text(model, share.source) + FaultText{"\n"};
   }

@@ -40,7 +40,9 @@ std::string undefined_reason(const SubstanceCentre &c) {
 }
 
 // A centre's coordinate to the centimetre, in a field of 12 characters.
-std::string centre_field(double value) { return right(centimetres(value), 12); }
+std::string centre_field(double value, double below) {
+  return right(centimetres(value, below), 12);
+}
 
 // The centroid program's centre of substance 1 as it prints it, and how far
 // it lies from the exact one.
@@ -91,7 +93,8 @@ FaultText table_text(const FaultText &file_name, const Extent &extent,
     t += right(std::to_string(c.sources), 8);
     t += " " + right(shortest(c.sum), 16); // a blank before it, however long
     if (c.defined()) {
-      t += "   " + centre_field(c.x) + "   " + centre_field(c.y);
+      t += "   " + centre_field(c.x, c.x_below) + "   " +
+           centre_field(c.y, c.y_below);
     } else {
       t += "  " + undefined_reason(c);
     }

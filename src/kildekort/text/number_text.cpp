@@ -94,15 +94,43 @@ std::string f12_1(float value) {
   return field;
 }
 
-std::string centimetres(double value) {
+std::string centimetres(double value, double below) {
   // From 10^14 on, a double's step is more than a centimetre.
   constexpr double most_to_the_centimetre = 1e14;
   std::string text;
-  if (std::fabs(value) < most_to_the_centimetre) {
-    append_fixed(text, value, 2);
-  } else {
+  if (!(std::fabs(value) < most_to_the_centimetre)) {
     append_shortest(text, value);
+    return text;
   }
+  // value × 100 exactly, as p + e: value's halves of 26 bits times 100
+  // are exact doubles.
+  constexpr double splitter = 134217729.0; // 2^27 + 1
+  const double c = splitter * value;
+  const double high = c - (c - value);
+  const double low = value - high;
+  const double p = value * 100.0;
+  const double e = (high * 100.0 - p) + low * 100.0;
+  // The nearest whole number of centimetres to (value + below) × 100, a
+  // tie to the even one.
+  double r = std::nearbyint(p);
+  const double past = e + below * 100.0;
+  // Subtle: each the distance past a half, its sign exact: p - r and a half
+  // subtract exactly near a tie, and past is added last.
+  const double over = ((p - r) - 0.5) + past;
+  const double under = ((p - r) + 0.5) + past;
+  const auto even = [](double a) { return std::fmod(a, 2.0) == 0.0; };
+  if (over > 0.0 || (over == 0.0 && !even(r))) {
+    r += 1.0;
+  } else if (under < 0.0 || (under == 0.0 && !even(r))) {
+    r -= 1.0;
+  }
+  const auto whole = static_cast<std::uint64_t>(std::fabs(r));
+  if (r < 0.0 || (r == 0.0 && std::signbit(value))) {
+    text += '-';
+  }
+  text += std::to_string(whole / 100) + '.';
+  text += static_cast<char>('0' + whole % 100 / 10);
+  text += static_cast<char>('0' + whole % 10);
   return text;
 }
 

@@ -55,10 +55,14 @@ void append_shortest_fixed(std::string &out, double value);
 // (12.25, 1) -> "12.2", (575500.0, 0) -> "575500".
 void append_fixed(std::string &out, double value, int decimals);
 
-// The value rounded to two places, as kildekort shows a centre to the
-// centimetre: 575179.734 -> "575179.73"; from 10^14 on, where a double
-// holds no centimetres, its shortest form: 1e37 -> "1e+37".
-std::string centimetres(double value);
+// value + below rounded to two places, a tie to the even one, as kildekort
+// shows a centre to the centimetre: (575179.734, 0) -> "575179.73"; below
+// carries a figure past a double (an exact centre's next 53 bits), so that
+// a centre a hair under a half-centimetre is not taken up by its nearest
+// double: (685243.645000000019, -3.9e-11) -> "685243.64". From 10^14 on,
+// where a double holds no centimetres, value's shortest form: 1e37 ->
+// "1e+37".
+std::string centimetres(double value, double below = 0.0);
 
 // The value edited as F12.1 by the runtime's own F editing (12 characters).
 std::string f12_1(float value);
