@@ -15,6 +15,7 @@
 #include "kildekort/geodesy/coordinate_systems.h"
 #include "kildekort/gis/centres_csv.h"
 #include "kildekort/gis/centres_geojson.h"
+#include "kildekort/gis/share_totals.h"
 #include "kildekort/gis/sources_csv.h"
 #include "kildekort/gis/sources_geojson.h"
 #include "kildekort/map/map_legend.h"
@@ -24,6 +25,7 @@
 #include "kildekort/model/centres.h"
 #include "kildekort/model/extent.h"
 #include "kildekort/model/single_precision_centre.h"
+#include "kildekort/model/substance_measures.h"
 #include "kildekort/table/table.h"
 #include "kildekort/text/json_text.h"
 #include "kildekort/text/number_text.h"
@@ -51,15 +53,22 @@ SourceModel two_sources() {
   return m;
 }
 
+// Each substance's total of the sources' shares.
+std::vector<std::optional<double>> totals_of(const SourceModel &m) {
+  const std::vector<SubstanceCentre> centres = substance_centres(m);
+  return share_totals(centres, substance_spreads(m, centres));
+}
+
 std::string geojson_of(const SourceModel &m) {
   TextSink sink;
-  write_sources_geojson(sink, m, "lag", *find_coordinate_system(25832));
+  write_sources_geojson(sink, m, totals_of(m), "lag",
+                        *find_coordinate_system(25832));
   return sink.text();
 }
 
 std::string csv_of(const SourceModel &m) {
   TextSink sink;
-  write_sources_csv(sink, m);
+  write_sources_csv(sink, m, totals_of(m));
   return sink.text();
 }
 
@@ -504,9 +513,10 @@ TEST(TextForms, ShortestFormReadsBackToTheSameSingle) {
 }
 
 TEST(Csv, HeaderAndOneRowPerSource) {
-  EXPECT_EQ(csv_of(two_sources()), "nr,navn,x,y,stof1,stof2,stof3\r\n"
-                                   "1,\"A\",0,0,1,2,\r\n"
-                                   "2,\"K\xC3\xA6r \"\"2\"\"\",10,20,3,,5\r\n");
+  EXPECT_EQ(csv_of(two_sources()),
+            "nr,navn,x,y,stof1,stof2,stof3,andel1,andel2,andel3\r\n"
+            "1,\"A\",0,0,1,2,,0.25,1,\r\n"
+            "2,\"K\xC3\xA6r \"\"2\"\"\",10,20,3,,5,0.75,,1\r\n");
 }
 
 // The example's first source: x and y as the file writes them, and where
@@ -526,7 +536,8 @@ TEST(GeoJson, SourcesLayerByRfc7946WithTheFilesOwnCoordinates) {
             "\"kildesystem\": \"EPSG:25832\",\n\"features\": [\n"
             "{ \"type\": \"Feature\", \"properties\": { \"nr\": 1, "
             "\"navn\": \"KRAFTV 1\", \"x\": 575123.45, \"y\": 6223456.7, "
-            "\"stof1\": 12.5, \"stof2\": null, \"stof3\": 0.012 }, "
+            "\"stof1\": 12.5, \"stof2\": null, \"stof3\": 0.012, "
+            "\"andel1\": 1.0, \"andel2\": null, \"andel3\": 1.0 }, "
             "\"geometry\": { \"type\": \"Point\", \"coordinates\": [ "
             "10.20925115, 56.15021465 ] } }\n]\n}\n");
 }

@@ -11,9 +11,10 @@
 namespace kildekort {
 namespace {
 
-// A source's feature: its number, name, place and the emissions its own
-// record gives.
+// A source's feature: its number, name, place, the emissions its own
+// record gives and their shares.
 void append_source(std::string &out, const SourceModel &model, std::size_t i,
+                   const std::vector<std::optional<double>> &totals,
                    const CoordinateSystem &system) {
   const Source &s = model.source(i);
   out += "{ \"type\": \"Feature\", \"properties\": { \"nr\": ";
@@ -33,6 +34,16 @@ void append_source(std::string &out, const SourceModel &model, std::size_t i,
       out += "null";
     }
   }
+  EmissionCursor shared = model.emissions(i);
+  for (std::size_t k = 1, given = model.substances_of(i); k <= given; ++k) {
+    out += ", \"andel" + std::to_string(k) + "\": ";
+    const std::optional<double> q = shared.next();
+    if (q && totals[k - 1]) {
+      append_json_number(out, *q / *totals[k - 1]);
+    } else {
+      out += "null";
+    }
+  }
   out += " }, ";
   append_point_geometry(out, s.file_x, s.file_y, system);
 }
@@ -40,6 +51,7 @@ void append_source(std::string &out, const SourceModel &model, std::size_t i,
 } // namespace
 
 void write_sources_geojson(TextSink &sink, const SourceModel &model,
+                           const std::vector<std::optional<double>> &totals,
                            std::string_view layer_name,
                            const CoordinateSystem &system) {
   std::string &out = sink.out();
@@ -49,7 +61,7 @@ void write_sources_geojson(TextSink &sink, const SourceModel &model,
     if (placed(model.source(i))) {
       out += separator;
       separator = ",\n";
-      append_source(out, model, i, system);
+      append_source(out, model, i, totals, system);
       sink.hand_on();
     }
   }

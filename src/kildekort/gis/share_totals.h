@@ -1,0 +1,23 @@
+// The totals each source's share of a substance's emission is taken of, for
+// the sources' layers' share fields.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "kildekort/model/centres.h"
+#include "kildekort/model/spread.h"
+
+namespace kildekort {
+
+// Substance k's at k - 1: its exact sum (the centre's), where its shares
+// are defined as the table's are: no value negative, the sum finite and
+// above 0; none where they are not. A source's share of substance k is its
+// value over that total.
+//   values 6, 3, 1 -> 10: shares 0.6, 0.3, 0.1
+//   values 6, -1   -> none
+std::vector<std::optional<double>>
+share_totals(const std::vector<SubstanceCentre> &centres,
+             const std::vector<SubstanceSpread> &spreads);
+
+} // namespace kildekort
