@@ -15,7 +15,6 @@
 #include "kildekort/geodesy/coordinate_systems.h"
 #include "kildekort/gis/centres_csv.h"
 #include "kildekort/gis/centres_geojson.h"
-#include "kildekort/gis/share_totals.h"
 #include "kildekort/gis/sources_csv.h"
 #include "kildekort/gis/sources_geojson.h"
 #include "kildekort/map/map_legend.h"
@@ -53,22 +52,18 @@ SourceModel two_sources() {
   return m;
 }
 
-// Each substance's total of the sources' shares.
-std::vector<std::optional<double>> totals_of(const SourceModel &m) {
-  const std::vector<SubstanceCentre> centres = substance_centres(m);
-  return share_totals(centres, substance_spreads(m, centres));
-}
-
 std::string geojson_of(const SourceModel &m) {
+  const std::vector<SubstanceCentre> centres = substance_centres(m);
   TextSink sink;
-  write_sources_geojson(sink, m, totals_of(m), "lag",
+  write_sources_geojson(sink, m, centres, substance_spreads(m, centres), "lag",
                         *find_coordinate_system(25832));
   return sink.text();
 }
 
 std::string csv_of(const SourceModel &m) {
+  const std::vector<SubstanceCentre> centres = substance_centres(m);
   TextSink sink;
-  write_sources_csv(sink, m, totals_of(m));
+  write_sources_csv(sink, m, centres, substance_spreads(m, centres));
   return sink.text();
 }
 

@@ -1,15 +1,18 @@
 // The sources' CSV layer.
 #include "kildekort/gis/sources_csv.h"
 
+#include <optional>
 #include <string>
 
+#include "kildekort/gis/share_total.h"
 #include "kildekort/text/csv_text.h"
 #include "kildekort/text/utf8_text.h"
 
 namespace kildekort {
 
 void write_sources_csv(TextSink &sink, const SourceModel &model,
-                       const std::vector<std::optional<double>> &totals) {
+                       const std::vector<SubstanceCentre> &centres,
+                       const std::vector<SubstanceSpread> &spreads) {
   std::string &out = sink.out();
   out += "nr,navn,x,y";
   for (std::size_t k = 1; k <= model.substance_count(); ++k) {
@@ -42,8 +45,10 @@ void write_sources_csv(TextSink &sink, const SourceModel &model,
     for (std::size_t k = 1; k <= model.substance_count(); ++k) {
       out += ',';
       const std::optional<double> q = shared.next();
-      if (q && totals[k - 1]) {
-        append_csv_number(out, *q / *totals[k - 1]);
+      if (const std::optional<double> total =
+              share_total(centres[k - 1], spreads[k - 1]);
+          q && total) {
+        append_csv_number(out, *q / *total);
       }
     }
     out += "\r\n";

@@ -3,10 +3,11 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <vector>
 
+#include "kildekort/model/centres.h"
 #include "kildekort/model/source_model.h"
+#include "kildekort/model/spread.h"
 #include "kildekort/text/text_sink.h"
 
 namespace kildekort {
@@ -18,13 +19,14 @@ namespace kildekort {
 // U+FFFD; x, y and the emissions are the file's values in the shortest form
 // that reads back to the same double; an empty field where the file gives
 // no value or one that is not finite. andelk is the source's share of
-// substance k's total (totals, share_totals.h: substance k's at k - 1),
-// from 0 to 1, in the same form, empty where the emission is, or where the
-// substance's shares are not defined.
+// substance k's total (share_total.h; substance k's centre and spread at
+// k - 1), from 0 to 1, in the same form, empty where the emission is, or
+// where the substance's shares are not defined.
 //   nr,navn,x,y,stof1,stof2,andel1,andel2
 //   1,"KRAFTV 1",575123.45,6223456.7,12.5,,0.5,
 void write_sources_csv(TextSink &sink, const SourceModel &model,
-                       const std::vector<std::optional<double>> &totals);
+                       const std::vector<SubstanceCentre> &centres,
+                       const std::vector<SubstanceSpread> &spreads);
 
 // How full the CSV's table is: the values the file gives (a null value's
 // included), and the empty cells the rectangle of every source by every

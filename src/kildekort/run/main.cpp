@@ -15,7 +15,6 @@
 #include "kildekort/geodesy/wkt1.h"
 #include "kildekort/gis/centres_csv.h"
 #include "kildekort/gis/centres_geojson.h"
-#include "kildekort/gis/share_totals.h"
 #include "kildekort/gis/sources_csv.h"
 #include "kildekort/gis/sources_geojson.h"
 #include "kildekort/gis/spread_csv.h"
@@ -280,8 +279,6 @@ void write_files(RunRegistry &registry, const Options &o,
   const CoordinateSystem system = *find_coordinate_system(o.epsg);
   const std::string shown_name = utf8_of(last_name_part(o.data_file));
   const std::string layer_name = name_stem(shown_name);
-  const std::vector<std::optional<double>> totals =
-      share_totals(centres, spreads);
   for (const Output &output : outputs_of(o)) {
     if (output.content == Content::sources_csv) {
       refuse_a_csv_of_empty_cells(output.named.name, model);
@@ -293,7 +290,8 @@ void write_files(RunRegistry &registry, const Options &o,
                       coordinate_system_name_and_code(system));
         break;
       case Content::sources_geojson:
-        write_sources_geojson(sink, model, totals, layer_name, system);
+        write_sources_geojson(sink, model, centres, spreads, layer_name,
+                              system);
         break;
       case Content::centres_geojson:
         write_centres_geojson(sink, centres, single,
@@ -309,7 +307,7 @@ void write_files(RunRegistry &registry, const Options &o,
                                system);
         break;
       case Content::sources_csv:
-        write_sources_csv(sink, model, totals);
+        write_sources_csv(sink, model, centres, spreads);
         break;
       case Content::sources_csv_types:
         write_sources_csv_types(sink, model);
