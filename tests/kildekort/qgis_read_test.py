@@ -6,12 +6,24 @@ For the bundled example, two plants 100 km apart and a generated file of
 10 000 sources, each of the four layers (the sources and the centres, as
 GeoJSON and as CSV) opens in its system (EPSG:4326 for the GeoJSON, the
 file's EPSG code for the CSV), its fields typed, with as many features as
-the file holds and every value and point as the file writes it. QGIS's
+the file holds and every value and point as the file writes it; the sources'
+layers have each source's share of each substance besides. QGIS's
 Mean coordinates (native:meancoordinates) over the sources' CSV layer,
 weighted by each substance's field, lies within 1 mm of kildekort's centre
 for every substance whose centre is defined and whose emissions are none
 negative (QGIS refuses negative weights). What QGIS reads is printed, its
 mean coordinates beside kildekort's table.
+
+The polygon layers, the standard-distance circles and the deviational
+ellipses, as GeoJSON and as CSV, open as polygons in their systems, one
+feature per substance where the figures computed here from the sources'
+layer (float64, the weighted moments about the centre) say there is one,
+their fields those figures within 1E-9 relative (Rotation within 1E-6
+degrees, empty for a circle); each ring closed, anticlockwise, of
+max(72, ceil(pi / acos(1 - 1 / a))) vertices, and each GeoJSON ring,
+taken by QGIS to the file's system, within 1 m of the CSV's, vertex by
+vertex. A layer of no features (two plants have no ellipse) opens as a
+table without geometry.
 
 The test runs under an interpreter that imports qgis: Debian's
 /usr/bin/python3 first, then the python3 on the path, then the one that
@@ -58,6 +70,11 @@ SOURCE_FIELDS = {"nr": "Integer", "navn": "String", "x": "Real", "y": "Real"}
 CENTRE_FIELDS = {"stof": "Integer", "kilder": "Integer", "sum": "Real",
                  "x": "Real", "y": "Real", "punktv_x": "Real",
                  "punktv_y": "Real"}
+
+CIRCLE_FIELDS = {"stof": "Integer", "CenterX": "Real", "CenterY": "Real",
+                 "StdDist": "Real"}
+ELLIPSE_FIELDS = {"stof": "Integer", "CenterX": "Real", "CenterY": "Real",
+                  "XStdDist": "Real", "YStdDist": "Real", "Rotation": "Real"}
 
 # A row of kildekort's table with a defined centre.
 TABLE_ROW = re.compile(r"^ *(\d+) +(\d+) +(\S+) +(\S+) +(\S+)$", re.MULTILINE)
@@ -185,6 +202,142 @@ def check_layer(qgis, check, path, system, types, rows):
     return layer
 
 
+def shares_of(check, data, rows):
+    """Each source's share of each substance, where its emissions are none
+    negative and sum above 0, is its emission over their sum."""
+    wrong = 0
+    k = 1
+    while f"stof{k}" in rows[0][0]:
+        values = [v[f"stof{k}"] for v, _ in rows]
+        total = sum(q for q in values if q is not None)
+        defined = total > 0 and all(q is None or q >= 0 for q in values)
+        for (v, _), q in zip(rows, values):
+            share = v[f"andel{k}"]
+            if (share is None) != (q is None or not defined) or \
+                    (share is not None and
+                     abs(share - q / total) > 1e-12 * max(share, 1e-300)):
+                wrong += 1
+        k += 1
+    check.expect(f"{data.name}: {wrong} shares not each source's emission "
+                 "over the substance's sum", wrong == 0)
+
+
+def independent_spreads(rows, centres):
+    """Each substance's circle and ellipse fields from the sources' layer:
+    the weighted second moments about its centre, float64, written out; None
+    where it has none."""
+    spreads = {}
+    for k, centre in centres.items():
+        placed = [(v["x"], v["y"], v[f"stof{k}"]) for v, _ in rows
+                  if v[f"stof{k}"] is not None and v["x"] is not None
+                  and v["y"] is not None]
+        w = sum(q for _, _, q in placed)
+        if any(q < 0 for _, _, q in placed) or not w > 0:
+            continue
+        X, Y = centre["x"], centre["y"]
+        sxx = sum(q * (x - X) ** 2 for x, y, q in placed) / w
+        syy = sum(q * (y - Y) ** 2 for x, y, q in placed) / w
+        sxy = sum(q * (x - X) * (y - Y) for x, y, q in placed) / w
+        sd = math.sqrt(sxx + syy)
+        mean, radius = (sxx + syy) / 2, math.hypot((sxx - syy) / 2, sxy)
+        l1, l2 = mean + radius, max(0.0, mean - radius)
+        # The long axis's bearing, clockwise from north.
+        bearing = (90 - math.degrees(0.5 * math.atan2(2 * sxy, sxx - syy))) \
+            % 180
+        spread = {"circle": None, "ellipse": None}
+        if sd > 0:
+            spread["circle"] = {"stof": k, "CenterX": X, "CenterY": Y,
+                                "StdDist": sd}
+        if l2 > 1e-10 * l1:
+            spread["ellipse"] = {
+                "stof": k, "CenterX": X, "CenterY": Y,
+                "XStdDist": math.sqrt(2 * l2), "YStdDist": math.sqrt(2 * l1),
+                "Rotation": None if l1 - l2 <= 1e-9 * (l1 + l2) else bearing}
+        spreads[k] = spread
+    return spreads
+
+
+def ring_of(geometry):
+    """The exterior ring's vertices of a QGIS polygon."""
+    return [(p.x(), p.y()) for p in geometry.constGet().exteriorRing().points()]
+
+
+def anticlockwise(ring):
+    return sum(x0 * y1 - x1 * y0
+               for (x0, y0), (x1, y1) in zip(ring, ring[1:])) > 0
+
+
+def check_polygons(qgis, check, work, stem, epsg, types, expected):
+    """A polygon layer as GeoJSON and as CSV, as QGIS reads them, against
+    the fields computed here (expected: by substance)."""
+    from qgis.core import (QgsCoordinateReferenceSystem,
+                           QgsCoordinateTransform, QgsProject, QgsWkbTypes)
+    system = f"EPSG:{epsg}"
+    layers = {}
+    for suffix, crs in [(".csv", system), (".geojson", "EPSG:4326")]:
+        path = work / f"k_{stem}{suffix}"
+        layer = qgis.layer(path)
+        if not layer.isValid():
+            check.expect(f"{path.name}: QGIS opens it", False)
+            return
+        fields = {f.name(): f.typeName() for f in layer.fields()}
+        features = sorted(layer.getFeatures(), key=lambda f: f["stof"])
+        print(f"  {path.name}: {layer.crs().authid()}, {len(features)} "
+              f"features, {QgsWkbTypes.displayString(layer.wkbType())}, "
+              f"fields {', '.join(f'{n} {t}' for n, t in fields.items())}")
+        # A layer of no features has no geometry to have a system.
+        check.expect(f"{path.name}: {crs}, not {layer.crs().authid()}",
+                     not expected or layer.crs().authid() == crs)
+        want = dict(types, WKT="String") if suffix == ".csv" else types
+        if suffix == ".geojson" and expected and \
+                all(e.get("Rotation", 0) is None for e in expected.values()):
+            want = dict(want, Rotation="String")
+        check.expect(f"{path.name}: fields {fields}, not {want}",
+                     not expected or fields == want)
+        check.expect(f"{path.name}: substances "
+                     f"{[f['stof'] for f in features]}, not {sorted(expected)}",
+                     [f["stof"] for f in features] == sorted(expected))
+        wrong = 0
+        for feature in features:
+            e = expected.get(feature["stof"], {})
+            for name, value in e.items():
+                got = feature[name]
+                if value is None or is_null(got):
+                    wrong += (value is None) != is_null(got)
+                elif name == "Rotation":
+                    wrong += abs(got - value) > 1e-6
+                else:
+                    wrong += abs(got - value) > 1e-9 * abs(value)
+            ring = ring_of(feature.geometry())
+            a = e.get("StdDist", e.get("YStdDist", 0))
+            n = 72 if a <= 1 else \
+                max(72, math.ceil(math.pi / math.acos(1 - 1 / a)))
+            if not (feature.geometry().type() == QgsWkbTypes.PolygonGeometry
+                    and len(ring) == n + 1 and ring[0] == ring[-1]
+                    and anticlockwise(ring)):
+                print(f"  {path.name}: substance {feature['stof']}'s ring of "
+                      f"{len(ring)} vertices, not a closed anticlockwise "
+                      f"ring of {n} + 1")
+                wrong += 1
+        check.expect(f"{path.name}: {wrong} fields or rings not as computed",
+                     wrong == 0)
+        layers[suffix] = features
+    to_system = QgsCoordinateTransform(
+        QgsCoordinateReferenceSystem("EPSG:4326"),
+        QgsCoordinateReferenceSystem(system), QgsProject.instance())
+    farthest = 0.0
+    for grid, geographic in zip(layers[".csv"], layers[".geojson"]):
+        projected = geographic.geometry()
+        projected.transform(to_system)
+        a, b = ring_of(grid.geometry()), ring_of(projected)
+        farthest = max([farthest, *(math.dist(p, q) for p, q in zip(a, b))]) \
+            if len(a) == len(b) else math.inf
+    print(f"  k_{stem}: GeoJSON in {system} at most {farthest:.4f} m from "
+          "the CSV, vertex by vertex")
+    check.expect(f"k_{stem}: the GeoJSON's rings in {system} within 1 m of "
+                 f"the CSV's, not {farthest} m", farthest <= 1.0)
+
+
 def check_file(qgis, check, kildekort, work, data, epsg):
     """Every layer of one data file, and QGIS's mean coordinates beside the
     table."""
@@ -197,22 +350,35 @@ def check_file(qgis, check, kildekort, work, data, epsg):
     substances = max(table) if table else 0
     csv_sources = work / "k.csv"
     header = csv_sources.read_bytes().decode("utf-8").split("\r\n", 1)[0]
-    stof = [n for n in header.split(",") if n.startswith("stof")]
-    source_types = dict(SOURCE_FIELDS, **{n: "Real" for n in stof})
+    measures = [n for n in header.split(",") if n.startswith(("stof", "andel"))]
+    source_types = dict(SOURCE_FIELDS, **{n: "Real" for n in measures})
     system = f"EPSG:{epsg}"
+    source_rows = csv_rows(csv_sources, source_types)
     sources = check_layer(qgis, check, csv_sources, system, source_types,
-                          csv_rows(csv_sources, source_types))
+                          source_rows)
+    shares_of(check, data, source_rows)
     centres_csv = work / "k_tyngdepunkter.csv"
     centre_rows = csv_rows(centres_csv, CENTRE_FIELDS)
     check_layer(qgis, check, centres_csv, system, CENTRE_FIELDS, centre_rows)
-    check_layer(qgis, check, work / "k.geojson", "EPSG:4326", source_types,
+    # GeoJSON types a field by its values: one null in every feature, the
+    # share of a substance whose shares are not defined, is text.
+    geojson_types = {n: "String" if all(v[n] is None for v, _ in source_rows)
+                     and n.startswith("andel") else t
+                     for n, t in source_types.items()}
+    check_layer(qgis, check, work / "k.geojson", "EPSG:4326", geojson_types,
                 geojson_rows(work / "k.geojson", source_types))
     check_layer(qgis, check, work / "k_tyngdepunkter.geojson", "EPSG:4326",
                 CENTRE_FIELDS,
                 geojson_rows(work / "k_tyngdepunkter.geojson", CENTRE_FIELDS))
+    centres = {values["stof"]: values for values, _ in centre_rows}
+    spreads = independent_spreads(source_rows, centres)
+    check_polygons(qgis, check, work, "standardafstand", epsg, CIRCLE_FIELDS,
+                   {k: s["circle"] for k, s in spreads.items() if s["circle"]})
+    check_polygons(qgis, check, work, "ellipser", epsg, ELLIPSE_FIELDS,
+                   {k: s["ellipse"] for k, s in spreads.items()
+                    if s["ellipse"]})
     if sources is None:
         return
-    centres = {values["stof"]: values for values, _ in centre_rows}
     check.expect(f"{data.name}: the table's centres {sorted(table)} are the"
                  f" layer's {sorted(centres)}", sorted(table) == sorted(centres))
     print("  Stof  kildekort x, y (table)     QGIS Mean coordinates x, y"

@@ -24,6 +24,7 @@
 #include "kildekort/model/centres.h"
 #include "kildekort/model/extent.h"
 #include "kildekort/model/single_precision_centre.h"
+#include "kildekort/model/substance_measures.h"
 #include "kildekort/table/table.h"
 #include "kildekort/text/json_text.h"
 #include "kildekort/text/number_text.h"
@@ -52,14 +53,17 @@ SourceModel two_sources() {
 }
 
 std::string geojson_of(const SourceModel &m) {
+  const std::vector<SubstanceCentre> centres = substance_centres(m);
   TextSink sink;
-  write_sources_geojson(sink, m, "lag", *find_coordinate_system(25832));
+  write_sources_geojson(sink, m, centres, substance_spreads(m, centres), "lag",
+                        *find_coordinate_system(25832));
   return sink.text();
 }
 
 std::string csv_of(const SourceModel &m) {
+  const std::vector<SubstanceCentre> centres = substance_centres(m);
   TextSink sink;
-  write_sources_csv(sink, m);
+  write_sources_csv(sink, m, centres, substance_spreads(m, centres));
   return sink.text();
 }
 
@@ -537,9 +541,10 @@ TEST(TextForms, ShortestFormReadsBackToTheSameSingle) {
 }
 
 TEST(Csv, HeaderAndOneRowPerSource) {
-  EXPECT_EQ(csv_of(two_sources()), "nr,navn,x,y,stof1,stof2,stof3\r\n"
-                                   "1,\"A\",0,0,1,2,\r\n"
-                                   "2,\"K\xC3\xA6r \"\"2\"\"\",10,20,3,,5\r\n");
+  EXPECT_EQ(csv_of(two_sources()),
+            "nr,navn,x,y,stof1,stof2,stof3,andel1,andel2,andel3\r\n"
+            "1,\"A\",0,0,1,2,,0.25,1,\r\n"
+            "2,\"K\xC3\xA6r \"\"2\"\"\",10,20,3,,5,0.75,,1\r\n");
 }
 
 // The example's first source: x and y as the file writes them, and where
@@ -559,7 +564,8 @@ TEST(GeoJson, SourcesLayerByRfc7946WithTheFilesOwnCoordinates) {
             "\"kildesystem\": \"EPSG:25832\",\n\"features\": [\n"
             "{ \"type\": \"Feature\", \"properties\": { \"nr\": 1, "
             "\"navn\": \"KRAFTV 1\", \"x\": 575123.45, \"y\": 6223456.7, "
-            "\"stof1\": 12.5, \"stof2\": null, \"stof3\": 0.012 }, "
+            "\"stof1\": 12.5, \"stof2\": null, \"stof3\": 0.012, "
+            "\"andel1\": 1.0, \"andel2\": null, \"andel3\": 1.0 }, "
             "\"geometry\": { \"type\": \"Point\", \"coordinates\": [ "
             "10.20925115, 56.15021465 ] } }\n]\n}\n");
 }

@@ -22,11 +22,12 @@ FilesBesideCsv files_beside_csv(const std::string &csv_file) {
   return {name_beside(csv_file, ".csvt"), name_beside(csv_file, ".prj")};
 }
 
-std::string centres_beside(const std::string &sources_file) {
+std::string layer_beside(const std::string &sources_file,
+                         std::string_view suffix) {
   if (output_target(sources_file).stream) {
     return {};
   }
-  return name_with_suffix(sources_file, centres_suffix);
+  return name_with_suffix(sources_file, suffix);
 }
 
 std::string output_name_conflict(const std::vector<NamedOutput> &outputs,

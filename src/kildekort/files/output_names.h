@@ -41,12 +41,18 @@ struct FilesBesideCsv {
 };
 FilesBesideCsv files_beside_csv(const std::string &csv_file);
 
-// What the name of the centres' layer has that the sources' has not.
+// What the names of the layers beside the sources' have that the sources'
+// has not: the centres, the standard-distance circles and the deviational
+// ellipses.
 inline constexpr std::string_view centres_suffix = "_tyngdepunkter";
+inline constexpr std::string_view circles_suffix = "_standardafstand";
+inline constexpr std::string_view ellipses_suffix = "_ellipser";
 
-// The file of the centres' layer beside the sources' layer, named from the
-// name given: kilder.geojson -> kilder_tyngdepunkter.geojson, kilder.csv ->
-// kilder_tyngdepunkter.csv. None (empty) beside a device or a pipe.
-std::string centres_beside(const std::string &sources_file);
+// The file of a layer beside the sources' layer, named from the name given
+// with the layer's suffix: kilder.geojson, "_tyngdepunkter" ->
+// kilder_tyngdepunkter.geojson; kilder.csv, "_ellipser" ->
+// kilder_ellipser.csv. None (empty) beside a device or a pipe.
+std::string layer_beside(const std::string &sources_file,
+                         std::string_view suffix);
 
 } // namespace kildekort

@@ -1,18 +1,25 @@
 // The sources' CSV layer.
 #include "kildekort/gis/sources_csv.h"
 
+#include <optional>
 #include <string>
 
+#include "kildekort/gis/share_total.h"
 #include "kildekort/text/csv_text.h"
 #include "kildekort/text/utf8_text.h"
 
 namespace kildekort {
 
-void write_sources_csv(TextSink &sink, const SourceModel &model) {
+void write_sources_csv(TextSink &sink, const SourceModel &model,
+                       const std::vector<SubstanceCentre> &centres,
+                       const std::vector<SubstanceSpread> &spreads) {
   std::string &out = sink.out();
   out += "nr,navn,x,y";
   for (std::size_t k = 1; k <= model.substance_count(); ++k) {
     out += ",stof" + std::to_string(k);
+  }
+  for (std::size_t k = 1; k <= model.substance_count(); ++k) {
+    out += ",andel" + std::to_string(k);
   }
   out += "\r\n";
   std::string name;
@@ -34,6 +41,16 @@ void write_sources_csv(TextSink &sink, const SourceModel &model) {
         append_csv_number(out, *q);
       }
     }
+    EmissionCursor shared = model.emissions(i);
+    for (std::size_t k = 1; k <= model.substance_count(); ++k) {
+      out += ',';
+      const std::optional<double> q = shared.next();
+      if (const std::optional<double> total =
+              share_total(centres[k - 1], spreads[k - 1]);
+          q && total) {
+        append_csv_number(out, *q / *total);
+      }
+    }
     out += "\r\n";
     sink.hand_on();
   }
@@ -52,7 +69,8 @@ CsvCells csv_cells(const SourceModel &model) {
 void write_sources_csv_types(TextSink &sink, const SourceModel &model) {
   std::string &out = sink.out();
   out += "\"Integer\",\"String\",\"CoordX\",\"CoordY\"";
-  for (std::size_t k = 1; k <= model.substance_count(); ++k) {
+  // The emissions' columns and the shares'.
+  for (std::size_t k = 1; k <= 2 * model.substance_count(); ++k) {
     out += ",\"Real\"";
     sink.hand_on();
   }

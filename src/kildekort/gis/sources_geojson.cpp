@@ -1,9 +1,11 @@
 // The sources' GeoJSON layer.
 #include "kildekort/gis/sources_geojson.h"
 
+#include <optional>
 #include <string>
 
 #include "kildekort/gis/geojson_points.h"
+#include "kildekort/gis/share_total.h"
 #include "kildekort/model/extent.h"
 #include "kildekort/text/json_text.h"
 #include "kildekort/text/utf8_text.h"
@@ -11,9 +13,11 @@
 namespace kildekort {
 namespace {
 
-// A source's feature: its number, name, place and the emissions its own
-// record gives.
+// A source's feature: its number, name, place, the emissions its own
+// record gives and their shares.
 void append_source(std::string &out, const SourceModel &model, std::size_t i,
+                   const std::vector<SubstanceCentre> &centres,
+                   const std::vector<SubstanceSpread> &spreads,
                    const CoordinateSystem &system) {
   const Source &s = model.source(i);
   out += "{ \"type\": \"Feature\", \"properties\": { \"nr\": ";
@@ -33,6 +37,18 @@ void append_source(std::string &out, const SourceModel &model, std::size_t i,
       out += "null";
     }
   }
+  EmissionCursor shared = model.emissions(i);
+  for (std::size_t k = 1, given = model.substances_of(i); k <= given; ++k) {
+    out += ", \"andel" + std::to_string(k) + "\": ";
+    const std::optional<double> q = shared.next();
+    if (const std::optional<double> total =
+            share_total(centres[k - 1], spreads[k - 1]);
+        q && total) {
+      append_json_number(out, *q / *total);
+    } else {
+      out += "null";
+    }
+  }
   out += " }, ";
   append_point_geometry(out, s.file_x, s.file_y, system);
 }
@@ -40,6 +56,8 @@ void append_source(std::string &out, const SourceModel &model, std::size_t i,
 } // namespace
 
 void write_sources_geojson(TextSink &sink, const SourceModel &model,
+                           const std::vector<SubstanceCentre> &centres,
+                           const std::vector<SubstanceSpread> &spreads,
                            std::string_view layer_name,
                            const CoordinateSystem &system) {
   std::string &out = sink.out();
@@ -49,7 +67,7 @@ void write_sources_geojson(TextSink &sink, const SourceModel &model,
     if (placed(model.source(i))) {
       out += separator;
       separator = ",\n";
-      append_source(out, model, i, system);
+      append_source(out, model, i, centres, spreads, system);
       sink.hand_on();
     }
   }

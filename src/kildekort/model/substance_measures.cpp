@@ -70,4 +70,15 @@ void for_each_measures_block(
   walk_substance_blocks(model, visit, measured_substances);
 }
 
+std::vector<SubstanceSpread>
+substance_spreads(const SourceModel &model,
+                  const std::vector<SubstanceCentre> &centres) {
+  std::vector<SubstanceSpread> spreads;
+  spreads.reserve(centres.size());
+  for_each_measures_block(model, centres, [&](const MeasuresBlock &block) {
+    spreads.insert(spreads.end(), block.spreads.begin(), block.spreads.end());
+  });
+  return spreads;
+}
+
 } // namespace kildekort

@@ -27,4 +27,10 @@ void for_each_measures_block(
     const SourceModel &model, const std::vector<SubstanceCentre> &centres,
     const std::function<void(const MeasuresBlock &)> &use);
 
+// Substance k's spread at k - 1, from the same walk, the shares passed
+// over.
+std::vector<SubstanceSpread>
+substance_spreads(const SourceModel &model,
+                  const std::vector<SubstanceCentre> &centres);
+
 } // namespace kildekort

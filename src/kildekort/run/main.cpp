@@ -4,6 +4,7 @@
 // its warnings, then the files.
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@
 #include "kildekort/gis/centres_geojson.h"
 #include "kildekort/gis/sources_csv.h"
 #include "kildekort/gis/sources_geojson.h"
+#include "kildekort/gis/spread_csv.h"
+#include "kildekort/gis/spread_geojson.h"
 #include "kildekort/map/svg_map.h"
 #include "kildekort/model/centres.h"
 #include "kildekort/model/extent.h"
@@ -59,10 +62,16 @@ enum class Content {
   map,
   sources_geojson,
   centres_geojson,
+  circles_geojson,
+  ellipses_geojson,
   sources_csv,
   sources_csv_types,
   centres_csv,
   centres_csv_types,
+  circles_csv,
+  circles_csv_types,
+  ellipses_csv,
+  ellipses_csv_types,
   csv_system,
 };
 
@@ -87,10 +96,40 @@ void add_files_beside_csv(std::vector<Output> &outputs,
   }
 }
 
+// A layer beside the sources' layer, named with its suffix (output_names.h):
+// what it is for, as the same-file rule and the run say, what it holds, and
+// for a CSV what the column types beside it hold.
+struct LayerBeside {
+  std::string_view suffix;
+  std::string_view what;    // "tyngdepunkterne"
+  std::string_view written; // "Tyngdepunkterne (GeoJSON)"
+  Content content;
+  std::optional<Content> types;
+};
+
+// The layers beside the sources' layer, and the files beside each CSV; none
+// beside a device or a pipe.
+void add_layers_beside(std::vector<Output> &outputs,
+                       const std::string &sources_file,
+                       const std::vector<LayerBeside> &layers) {
+  for (const LayerBeside &layer : layers) {
+    const std::string name = layer_beside(sources_file, layer.suffix);
+    if (name.empty()) {
+      continue;
+    }
+    outputs.push_back(
+        {{std::string{layer.what}, name, false}, layer.written, layer.content});
+    if (layer.types) {
+      add_files_beside_csv(outputs, name, *layer.types);
+    }
+  }
+}
+
 // The outputs the options ask for, in the order they are written: the map;
-// the sources' GeoJSON layer and the centres' beside it; the sources' CSV
-// layer, the files beside it, the centres' CSV layer and the files beside
-// that. Nothing is named beside a device or a pipe.
+// the sources' GeoJSON layer and, beside it, the centres', the circles' and
+// the ellipses'; the sources' CSV layer and the files beside it, then the
+// centres', the circles' and the ellipses' CSV layers, each with the files
+// beside it. Nothing is named beside a device or a pipe.
 std::vector<Output> outputs_of(const Options &o) {
   std::vector<Output> outputs;
   outputs.push_back(
@@ -101,24 +140,27 @@ std::vector<Output> outputs_of(const Options &o) {
     outputs.push_back({{"--geojson", *o.geojson_file, true},
                        "Kilderne (GeoJSON)",
                        Content::sources_geojson});
-    if (const std::string centres = centres_beside(*o.geojson_file);
-        !centres.empty()) {
-      outputs.push_back({{"tyngdepunkterne", centres, false},
-                         "Tyngdepunkterne (GeoJSON)",
-                         Content::centres_geojson});
-    }
+    add_layers_beside(
+        outputs, *o.geojson_file,
+        {{centres_suffix, "tyngdepunkterne", "Tyngdepunkterne (GeoJSON)",
+          Content::centres_geojson, std::nullopt},
+         {circles_suffix, "standardafstandene", "Standardafstandene (GeoJSON)",
+          Content::circles_geojson, std::nullopt},
+         {ellipses_suffix, "ellipserne", "Ellipserne (GeoJSON)",
+          Content::ellipses_geojson, std::nullopt}});
   }
   if (o.csv_file) {
     outputs.push_back(
         {{"--csv", *o.csv_file, true}, "Kilderne (CSV)", Content::sources_csv});
     add_files_beside_csv(outputs, *o.csv_file, Content::sources_csv_types);
-    if (const std::string centres = centres_beside(*o.csv_file);
-        !centres.empty()) {
-      outputs.push_back({{"tyngdepunkterne", centres, false},
-                         "Tyngdepunkterne (CSV)",
-                         Content::centres_csv});
-      add_files_beside_csv(outputs, centres, Content::centres_csv_types);
-    }
+    add_layers_beside(
+        outputs, *o.csv_file,
+        {{centres_suffix, "tyngdepunkterne", "Tyngdepunkterne (CSV)",
+          Content::centres_csv, Content::centres_csv_types},
+         {circles_suffix, "standardafstandene", "Standardafstandene (CSV)",
+          Content::circles_csv, Content::circles_csv_types},
+         {ellipses_suffix, "ellipserne", "Ellipserne (CSV)",
+          Content::ellipses_csv, Content::ellipses_csv_types}});
   }
   return outputs;
 }
@@ -234,7 +276,8 @@ void refuse_a_csv_of_empty_cells(const std::string &name,
 void write_files(RunRegistry &registry, const Options &o,
                  const SourceModel &model, const Extent &extent,
                  const std::vector<SubstanceCentre> &centres,
-                 const SinglePrecisionCentre &single) {
+                 const SinglePrecisionCentre &single,
+                 const std::vector<SubstanceSpread> &spreads) {
   // The command line takes only the codes the catalogue knows.
   const CoordinateSystem system = *find_coordinate_system(o.epsg);
   const std::string shown_name = utf8_of(last_name_part(o.data_file));
@@ -250,14 +293,24 @@ void write_files(RunRegistry &registry, const Options &o,
                       coordinate_system_name_and_code(system));
         break;
       case Content::sources_geojson:
-        write_sources_geojson(sink, model, layer_name, system);
+        write_sources_geojson(sink, model, centres, spreads, layer_name,
+                              system);
         break;
       case Content::centres_geojson:
         write_centres_geojson(sink, centres, single,
                               layer_name + std::string{centres_suffix}, system);
         break;
+      case Content::circles_geojson:
+        write_circles_geojson(sink, centres, spreads,
+                              layer_name + std::string{circles_suffix}, system);
+        break;
+      case Content::ellipses_geojson:
+        write_ellipses_geojson(sink, centres, spreads,
+                               layer_name + std::string{ellipses_suffix},
+                               system);
+        break;
       case Content::sources_csv:
-        write_sources_csv(sink, model);
+        write_sources_csv(sink, model, centres, spreads);
         break;
       case Content::sources_csv_types:
         write_sources_csv_types(sink, model);
@@ -267,6 +320,18 @@ void write_files(RunRegistry &registry, const Options &o,
         break;
       case Content::centres_csv_types:
         write_centres_csv_types(sink);
+        break;
+      case Content::circles_csv:
+        write_circles_csv(sink, centres, spreads);
+        break;
+      case Content::circles_csv_types:
+        write_circles_csv_types(sink);
+        break;
+      case Content::ellipses_csv:
+        write_ellipses_csv(sink, centres, spreads);
+        break;
+      case Content::ellipses_csv_types:
+        write_ellipses_csv_types(sink);
         break;
       case Content::csv_system:
         sink.out() += wkt1_text(system);
@@ -291,6 +356,6 @@ int main(int argc, char **argv) {
   const SinglePrecisionCentre single = single_precision_centre(model);
   const std::vector<SubstanceSpread> spreads =
       write_table(registry, model, extent, centres, single, warnings);
-  write_files(registry, o, model, extent, centres, single);
+  write_files(registry, o, model, extent, centres, single, spreads);
   end_run(status_done);
 }
