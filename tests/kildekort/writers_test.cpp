@@ -24,6 +24,7 @@
 #include "kildekort/model/centres.h"
 #include "kildekort/model/extent.h"
 #include "kildekort/model/single_precision_centre.h"
+#include "kildekort/model/substance_measures.h"
 #include "kildekort/table/table.h"
 #include "kildekort/text/json_text.h"
 #include "kildekort/text/number_text.h"
@@ -82,8 +83,9 @@ constexpr const char *utm32 = "ETRS89 / UTM zone 32N (EPSG:25832)";
 
 std::string svg_of(const SourceModel &m, std::size_t substance) {
   TextSink sink;
-  write_svg_map(sink, m, source_extent(m), substance_centres(m), substance,
-                "fil.kld", utm32);
+  const std::vector<SubstanceCentre> centres = substance_centres(m);
+  write_svg_map(sink, m, source_extent(m), centres,
+                substance_spreads(m, centres), substance, "fil.kld", utm32);
   return sink.text();
 }
 
@@ -91,10 +93,11 @@ GroundBox box_of_sources(const SourceModel &m) {
   return sources_box(source_extent(m));
 }
 
+// The view of the sources and the centres, without the ellipse.
 MapView view_of(const SourceModel &m, std::size_t substance) {
   return map_view_of(
       box_of_sources(m),
-      map_centres(box_of_sources(m), substance_centres(m), substance));
+      map_centres(box_of_sources(m), substance_centres(m), substance), {});
 }
 
 std::size_t occurrences(const std::string &text, const std::string &what) {
@@ -136,12 +139,15 @@ centres_at(const std::vector<std::pair<double, double>> &places) {
   return centres;
 }
 
+// The map of the centres given, and of no ellipse unless the spreads are
+// given.
 std::string svg_with(const SourceModel &m,
                      const std::vector<SubstanceCentre> &centres,
-                     std::size_t substance) {
+                     std::size_t substance,
+                     const std::vector<SubstanceSpread> &spreads = {}) {
   TextSink sink;
-  write_svg_map(sink, m, source_extent(m), centres, substance, "fil.kld",
-                utm32);
+  write_svg_map(sink, m, source_extent(m), centres, spreads, substance,
+                "fil.kld", utm32);
   return sink.text();
 }
 
@@ -766,7 +772,7 @@ TEST(SvgMap, CrowdedCentreMarksAreListedInstead) {
   const std::vector<SubstanceCentre> centres =
       centres_at({{0, 0}, {0, 1}, {40, 0}, {40.5F, 0}});
   MapCentres mc = map_centres(box_of_sources(m), centres, 1);
-  const MapView v = map_view_of(box_of_sources(m), mc);
+  const MapView v = map_view_of(box_of_sources(m), mc, {});
   place_centre_marks(mc, v);
   EXPECT_EQ(listed_lines(mc),
             (std::vector<std::string>{
@@ -793,7 +799,7 @@ TEST(SvgMap, TicksAtRoundCoordinatesInKilometresFrom2Km) {
        {">576.0 km<", ">6224.5 km<"},
        " km<"},
       {{{500000, 6200000}, {600000, 6290000}},
-       {">550 km<", ">6250 km<"},
+       {">540 km<", ">6240 km<"},
        " km<"},
   };
   for (const auto &c : cases) {
@@ -894,8 +900,9 @@ TEST(SvgMap, HandsOnTheTextInChunks) {
     all += chunk;
     return true;
   }};
-  write_svg_map(sink, m, source_extent(m), substance_centres(m), 1, "fil.kld",
-                utm32);
+  const std::vector<SubstanceCentre> centres = substance_centres(m);
+  write_svg_map(sink, m, source_extent(m), centres,
+                substance_spreads(m, centres), 1, "fil.kld", utm32);
   EXPECT_TRUE(sink.finish());
   EXPECT_GT(chunks, 2U);
   EXPECT_LT(largest, 2 * TextSink::chunk_bytes);
@@ -938,7 +945,7 @@ TEST(SvgMap, CentresNearTheSourcesAreDrawnAndTheViewHoldsThem) {
       const MapCentres mc = map_centres(box_of_sources(m), centres, substance);
       EXPECT_EQ(mc.drawn.size(), c.drawn ? 2U : 1U) << where;
       EXPECT_EQ(mc.listed.size(), c.drawn ? 0U : 1U) << where;
-      const MapView v = map_view_of(box_of_sources(m), mc);
+      const MapView v = map_view_of(box_of_sources(m), mc, {});
       if (c.drawn) {
         const double px = v.pixel_x(c.centre.first);
         const double py = v.pixel_y(c.centre.second);
@@ -1018,7 +1025,7 @@ TEST(SvgMap, ExtremeCentresAndExtentsStayOnThePage) {
       {"4E32 m wide", wide, substance_centres(wide),
        "1" + std::string(29, '0') + " km"},
       {"widest", widest, substance_centres(widest),
-       "1" + std::string(35, '0') + " km"},
+       "2" + std::string(35, '0') + " km"},
       {"least", least, substance_centres(least), "20 m"},
       {"one point at 3E38", far_point, substance_centres(far_point), "20 m"},
       {"tall, a far centre's long line", tall,
@@ -1027,7 +1034,8 @@ TEST(SvgMap, ExtremeCentresAndExtentsStayOnThePage) {
   for (const auto &c : cases) {
     for (std::size_t substance = 1; substance <= c.centres.size();
          ++substance) {
-      const std::string svg = svg_with(c.model, c.centres, substance);
+      const std::string svg = svg_with(c.model, c.centres, substance,
+                                       substance_spreads(c.model, c.centres));
       EXPECT_EQ(page_faults(svg), std::vector<std::string>{})
           << c.what << ", substance " << substance;
       EXPECT_NE(svg.find(">" + c.scale + "</text>"), std::string::npos)

@@ -231,7 +231,8 @@ void refuse_a_csv_of_empty_cells(const std::string &name,
 void write_files(RunRegistry &registry, const Options &o,
                  const SourceModel &model, const Extent &extent,
                  const std::vector<SubstanceCentre> &centres,
-                 const SinglePrecisionCentre &single) {
+                 const SinglePrecisionCentre &single,
+                 const std::vector<SubstanceSpread> &spreads) {
   // The command line takes only the codes the catalogue knows.
   const CoordinateSystem system = *find_coordinate_system(o.epsg);
   const std::string shown_name = utf8_of(last_name_part(o.data_file));
@@ -243,8 +244,8 @@ void write_files(RunRegistry &registry, const Options &o,
     write_output_file(registry, output, [&](TextSink &sink) {
       switch (output.content) {
       case Content::map:
-        write_svg_map(sink, model, extent, centres, o.substance, shown_name,
-                      coordinate_system_name_and_code(system));
+        write_svg_map(sink, model, extent, centres, spreads, o.substance,
+                      shown_name, coordinate_system_name_and_code(system));
         break;
       case Content::sources_geojson:
         write_sources_geojson(sink, model, layer_name, system);
@@ -289,6 +290,6 @@ int main(int argc, char **argv) {
   const std::vector<SubstanceSpread> spreads =
       substance_spreads(model, centres);
   write_table(registry, model, extent, centres, single, spreads, warnings);
-  write_files(registry, o, model, extent, centres, single);
+  write_files(registry, o, model, extent, centres, single, spreads);
   end_run(status_done);
 }
