@@ -26,6 +26,7 @@
 #include "kildekort/model/centres.h"
 #include "kildekort/model/extent.h"
 #include "kildekort/model/single_precision_centre.h"
+#include "kildekort/model/substance_measures.h"
 #include "kildekort/read/layout_warnings.h"
 #include "kildekort/read/source_reader.h"
 #include "kildekort/run/faults.h"
@@ -107,10 +108,11 @@ void require(const output_checks::Fault &fault, std::string_view what,
 
 void check_map(const SourceModel &model, const Extent &extent,
                const std::vector<SubstanceCentre> &centres,
+               const std::vector<SubstanceSpread> &spreads,
                std::size_t substance, const CoordinateSystem &system) {
   TextSink sink;
-  write_svg_map(sink, model, extent, centres, substance, pv_mock::source_name,
-                coordinate_system_name_and_code(system));
+  write_svg_map(sink, model, extent, centres, spreads, substance,
+                pv_mock::source_name, coordinate_system_name_and_code(system));
   require(output_checks::xml_fault(sink.text()), "map", sink.text());
 }
 
@@ -145,14 +147,16 @@ void run_kildekort(std::string_view file, RunRegistry &registry) {
       warnings.text();
   require(output_checks::utf8_fault(table), "table", table);
 
-  check_map(model, extent, centres, 1, system);
+  const std::vector<SubstanceSpread> spreads =
+      substance_spreads(model, centres);
+  check_map(model, extent, centres, spreads, 1, system);
   const std::size_t substances =
       std::max<std::size_t>(model.substance_count(), 1);
   const std::size_t second =
       1 +
       static_cast<unsigned char>(file.empty() ? 0 : file.back()) % substances;
   if (second != 1) {
-    check_map(model, extent, centres, second, system);
+    check_map(model, extent, centres, spreads, second, system);
   }
   {
     TextSink sink;

@@ -10,12 +10,18 @@ it: red at its middle and along its four arms, and not red beyond them; and
 the scale bar must be as long as its round length says, in m below 1 km and
 in km from 1 km. Stacked sources (one point) must have the cross drawn on
 their circles, and a single source with three substances every mark on the
-page. Generated files of 300 and 10 000 sources must be drawn without error.
+page. The chosen substance's standard deviational ellipse, computed here
+from the file (the weighted covariance about the weighted centre, the
+semi-axes √2 times the roots of its eigenvalues), must be drawn where it
+lies: its dashed stroke along the ellipse, or along the line of two plants,
+and nowhere else. Generated files of 300 and 10 000 sources must be drawn
+without error.
 
 Usage: svg_render_test.py --kildekort K --rsvg-convert R
 """
 
 import argparse
+import math
 import pathlib
 import re
 import struct
@@ -42,6 +48,17 @@ FILES = {
     # Three plants 100 km apart: a scale bar in km.
     "far-apart": "3\n" + HEADER + "1 A 500000 6200000\n5\nC\n"
     "2 B 600000 6200000\n3\nC\n3 C 550000 6286603\n1\nC\n",
+}
+
+# The ellipse's files: two plants 100 km apart (their ellipse a line, 70.7 km
+# each way from their middle), and a cluster along a bearing of about 30°.
+ELLIPSES = {
+    "two-plants": "2\n" + HEADER + "1 A 500000 6200000\n10\nC\n"
+    "2 B 600000 6200000\n10\nC\n",
+    "tilted": "6\n" + HEADER + "1 A 574800.0 6222653.6\n2\nC\n"
+    "2 B 574965.0 6222910.9\n1\nC\n3 C 575035.0 6223089.1\n1\nC\n"
+    "4 D 575200.0 6223346.4\n2\nC\n5 E 575039.3 6222930.7\n1\nC\n"
+    "6 F 574960.7 6223069.3\n1\nC\n",
 }
 
 # Three flues of one stack: the centre, summed in single precision, lies half
@@ -128,6 +145,13 @@ def pixels_where(picture, test, frame):
             for x in range(int(x0) + 1, int(x0 + w)) if test(picture, x, y)]
 
 
+def is_ellipse_purple(picture, x, y):
+    """The ellipse's stroke (#7b2d8e), not a mark's blue or the cross's red."""
+    _, _, bpp, rows = picture
+    r, g, b = rows[y][bpp * x:bpp * x + 3]
+    return b > 110 and g < 120 and b > g + 50 and r > g + 30
+
+
 def frame_of(root):
     rect = next(r for r in root.iter(SVG + "rect") if r.get("class") == "f")
     return tuple(float(rect.get(k)) for k in ("x", "y", "width", "height"))
@@ -179,26 +203,40 @@ def sources_of(text):
     return places
 
 
+def marks_of(root, frame):
+    """(x, y, r) of the sources' circles within the frame."""
+    return [tuple(float(c.get(k)) for k in ("cx", "cy", "r"))
+            for c in root.iter(SVG + "circle")
+            if c.get("class") in ("p", "n", "z")
+            and within(frame, float(c.get("cx")), float(c.get("cy")))]
+
+
+def ground_to_pixel(marks, places):
+    """a, b, s of the drawn marks' places: pixel x = a + s x, pixel y =
+    b - s y (equal scale, north up), the scale from the wider span."""
+    assert len(marks) == len(places), (len(marks), len(places))
+    xs = [p[0] for p in places]
+    ys = [p[1] for p in places]
+    spans = []
+    if max(xs) > min(xs):
+        spans.append((max(m[0] for m in marks) - min(m[0] for m in marks))
+                     / (max(xs) - min(xs)))
+    if max(ys) > min(ys):
+        spans.append((max(m[1] for m in marks) - min(m[1] for m in marks))
+                     / (max(ys) - min(ys)))
+    s = spans[0]
+    assert all(abs(t - s) < 1e-3 * s for t in spans), f"scales differ: {spans}"
+    a = min(m[0] for m in marks) - s * min(xs)
+    b = max(m[1] for m in marks) + s * min(ys)
+    return a, b, s
+
+
 def check(kildekort, rsvg, work, slug, text):
     table, root, picture = draw(kildekort, rsvg, work, slug, text)
     row = next(line for line in table.split("\n") if line.startswith("   1 "))
     centre = (float(row[32:44]), float(row[47:59]))
     frame = frame_of(root)
-    marks = [(float(c.get("cx")), float(c.get("cy")))
-             for c in root.iter(SVG + "circle")
-             if c.get("class") in ("p", "n", "z")
-             and within(frame, float(c.get("cx")), float(c.get("cy")))]
-    places = sources_of(text)
-    assert len(marks) == len(places), (len(marks), len(places))
-
-    # Equal scale, north up: pixel x = a + s x, pixel y = b - s y.
-    xs = [p[0] for p in places]
-    ys = [p[1] for p in places]
-    s = (max(m[0] for m in marks) - min(m[0] for m in marks)) / (max(xs) - min(xs))
-    s_y = (max(m[1] for m in marks) - min(m[1] for m in marks)) / (max(ys) - min(ys))
-    assert abs(s - s_y) < 1e-3 * s, f"scales differ: {s} and {s_y}"
-    a = min(m[0] for m in marks) - s * min(xs)
-    b = max(m[1] for m in marks) + s * min(ys)
+    a, b, s = ground_to_pixel(marks_of(root, frame), sources_of(text))
 
     faults = []
     bar, bar_text = scale_bar(root)
@@ -222,6 +260,76 @@ def check(kildekort, rsvg, work, slug, text):
         if is_red(picture, px + dx, py + dy):
             faults.append(f"red beyond the cross at {(px + dx, py + dy)}")
     return faults, "cross in place, scale bar " + bar_text
+
+
+def emissions_of(text):
+    """Substance 1's emission of every source, from the records B."""
+    lines = text.split("\n")
+    return [float(lines[7 + 3 * k].split()[0]) for k in range(int(lines[0]))]
+
+
+def ellipse_of(places, weights):
+    """The centre, the semi-axes and the long axis's direction (a unit
+    vector east, north) of the standard deviational ellipse."""
+    w = sum(weights)
+    x = sum(q * p[0] for p, q in zip(places, weights)) / w
+    y = sum(q * p[1] for p, q in zip(places, weights)) / w
+    cxx = sum(q * (p[0] - x) ** 2 for p, q in zip(places, weights)) / w
+    cyy = sum(q * (p[1] - y) ** 2 for p, q in zip(places, weights)) / w
+    cxy = sum(q * (p[0] - x) * (p[1] - y) for p, q in zip(places, weights)) / w
+    root = math.hypot((cxx - cyy) / 2, cxy)
+    l1 = (cxx + cyy) / 2 + root
+    l2 = max(0.0, (cxx + cyy) / 2 - root)
+    angle = 0.5 * math.atan2(2 * cxy, cxx - cyy)  # from east, anticlockwise
+    return ((x, y), math.sqrt(2 * l1), math.sqrt(2 * l2),
+            (math.cos(angle), math.sin(angle)))
+
+
+def check_ellipse(kildekort, rsvg, work, slug, text):
+    """The ellipse's stroke along the ellipse computed here, and only there:
+    each of its pixels within 2.5 pixels of it; of the ellipse's points not
+    under a mark, three in five with a stroke pixel within 3; a line drawn to
+    within 5 pixels of its ends."""
+    _, root, picture = draw(kildekort, rsvg, work, slug, text)
+    frame = frame_of(root)
+    marks = marks_of(root, frame)
+    places = sources_of(text)
+    a, b, s = ground_to_pixel(marks, places)
+    (x, y), long_axis, short_axis, (ex, ey) = ellipse_of(
+        places, emissions_of(text))
+
+    def pixel(t):
+        gx = x + long_axis * math.cos(t) * ex - short_axis * math.sin(t) * ey
+        gy = y + long_axis * math.cos(t) * ey + short_axis * math.sin(t) * ex
+        return a + s * gx, b - s * gy
+
+    curve = [pixel(2 * math.pi * k / 2000) for k in range(2000)]
+    stroke = pixels_where(picture, is_ellipse_purple, frame)
+    if not stroke:
+        return ["no stroke of the ellipse"], ""
+
+    def nearest(point, among):
+        return min(math.hypot(point[0] - q[0], point[1] - q[1]) for q in among)
+
+    faults = []
+    centres = [(px + 0.5, py + 0.5) for px, py in stroke]
+    stray = [p for p in centres if nearest(p, curve) > 2.5]
+    if stray:
+        faults.append(f"{len(stray)} of {len(stroke)} stroke pixels off the "
+                      f"ellipse, the first at {stray[0]}")
+    samples = [pixel(2 * math.pi * k / 360) for k in range(360)]
+    clear = [p for p in samples if all(
+        math.hypot(p[0] - m[0], p[1] - m[1]) > m[2] + 3 for m in marks)]
+    covered = [p for p in clear if nearest(p, centres) <= 3]
+    if len(covered) < 0.6 * len(clear):
+        faults.append(f"{len(covered)} of {len(clear)} points of the ellipse "
+                      "drawn")
+    if short_axis < 1e-6 * long_axis:
+        for end in (pixel(0), pixel(math.pi)):
+            if nearest(end, centres) > 5:
+                faults.append(f"the line not drawn to its end at {end}")
+    return faults, (f"ellipse in place, {long_axis:.1f} by {short_axis:.1f} "
+                    f"m, {len(stroke)} stroke pixels")
 
 
 def check_stacked(kildekort, rsvg, work):
@@ -298,6 +406,9 @@ def main():
         runs = [(slug, lambda slug=slug, text=text:
                  check(kildekort, options.rsvg, work, slug, text))
                 for slug, text in FILES.items()]
+        runs += [(slug, lambda slug=slug, text=text:
+                  check_ellipse(kildekort, options.rsvg, work, slug, text))
+                 for slug, text in ELLIPSES.items()]
         runs += [
             ("stacked", lambda: check_stacked(kildekort, options.rsvg, work)),
             ("one-source", lambda: check_on_page(kildekort, options.rsvg, work)),

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <numbers>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "kildekort/map/map_legend.h"
 #include "kildekort/map/occupancy.h"
 #include "kildekort/map/round_length.h"
+#include "kildekort/map/spread_ellipse.h"
 #include "kildekort/map/svg_map.h"
 #include "kildekort/model/centres.h"
 #include "kildekort/model/extent.h"
@@ -86,8 +89,9 @@ constexpr const char *utm32 = "ETRS89 / UTM zone 32N (EPSG:25832)";
 
 std::string svg_of(const SourceModel &m, std::size_t substance) {
   TextSink sink;
-  write_svg_map(sink, m, source_extent(m), substance_centres(m), substance,
-                "fil.kld", utm32);
+  const std::vector<SubstanceCentre> centres = substance_centres(m);
+  write_svg_map(sink, m, source_extent(m), centres,
+                substance_spreads(m, centres), substance, "fil.kld", utm32);
   return sink.text();
 }
 
@@ -95,10 +99,11 @@ GroundBox box_of_sources(const SourceModel &m) {
   return sources_box(source_extent(m));
 }
 
+// The view of the sources and the centres, without the ellipse.
 MapView view_of(const SourceModel &m, std::size_t substance) {
   return map_view_of(
       box_of_sources(m),
-      map_centres(box_of_sources(m), substance_centres(m), substance));
+      map_centres(box_of_sources(m), substance_centres(m), substance), {});
 }
 
 std::size_t occurrences(const std::string &text, const std::string &what) {
@@ -140,12 +145,15 @@ centres_at(const std::vector<std::pair<double, double>> &places) {
   return centres;
 }
 
+// The map of the centres given, and of no ellipse unless the spreads are
+// given.
 std::string svg_with(const SourceModel &m,
                      const std::vector<SubstanceCentre> &centres,
-                     std::size_t substance) {
+                     std::size_t substance,
+                     const std::vector<SubstanceSpread> &spreads = {}) {
   TextSink sink;
-  write_svg_map(sink, m, source_extent(m), centres, substance, "fil.kld",
-                utm32);
+  write_svg_map(sink, m, source_extent(m), centres, spreads, substance,
+                "fil.kld", utm32);
   return sink.text();
 }
 
@@ -805,7 +813,7 @@ TEST(SvgMap, CrowdedCentreMarksAreListedInstead) {
   const std::vector<SubstanceCentre> centres =
       centres_at({{0, 0}, {0, 1}, {40, 0}, {40.5F, 0}});
   MapCentres mc = map_centres(box_of_sources(m), centres, 1);
-  const MapView v = map_view_of(box_of_sources(m), mc);
+  const MapView v = map_view_of(box_of_sources(m), mc, {});
   place_centre_marks(mc, v);
   EXPECT_EQ(listed_lines(mc),
             (std::vector<std::string>{
@@ -832,7 +840,7 @@ TEST(SvgMap, TicksAtRoundCoordinatesInKilometresFrom2Km) {
        {">576.0 km<", ">6224.5 km<"},
        " km<"},
       {{{500000, 6200000}, {600000, 6290000}},
-       {">550 km<", ">6250 km<"},
+       {">540 km<", ">6240 km<"},
        " km<"},
   };
   for (const auto &c : cases) {
@@ -933,8 +941,9 @@ TEST(SvgMap, HandsOnTheTextInChunks) {
     all += chunk;
     return true;
   }};
-  write_svg_map(sink, m, source_extent(m), substance_centres(m), 1, "fil.kld",
-                utm32);
+  const std::vector<SubstanceCentre> centres = substance_centres(m);
+  write_svg_map(sink, m, source_extent(m), centres,
+                substance_spreads(m, centres), 1, "fil.kld", utm32);
   EXPECT_TRUE(sink.finish());
   EXPECT_GT(chunks, 2U);
   EXPECT_LT(largest, 2 * TextSink::chunk_bytes);
@@ -977,7 +986,7 @@ TEST(SvgMap, CentresNearTheSourcesAreDrawnAndTheViewHoldsThem) {
       const MapCentres mc = map_centres(box_of_sources(m), centres, substance);
       EXPECT_EQ(mc.drawn.size(), c.drawn ? 2U : 1U) << where;
       EXPECT_EQ(mc.listed.size(), c.drawn ? 0U : 1U) << where;
-      const MapView v = map_view_of(box_of_sources(m), mc);
+      const MapView v = map_view_of(box_of_sources(m), mc, {});
       if (c.drawn) {
         const double px = v.pixel_x(c.centre.first);
         const double py = v.pixel_y(c.centre.second);
@@ -1057,7 +1066,7 @@ TEST(SvgMap, ExtremeCentresAndExtentsStayOnThePage) {
       {"4E32 m wide", wide, substance_centres(wide),
        "1" + std::string(29, '0') + " km"},
       {"widest", widest, substance_centres(widest),
-       "1" + std::string(35, '0') + " km"},
+       "2" + std::string(35, '0') + " km"},
       {"least", least, substance_centres(least), "20 m"},
       {"one point at 3E38", far_point, substance_centres(far_point), "20 m"},
       {"tall, a far centre's long line", tall,
@@ -1066,7 +1075,8 @@ TEST(SvgMap, ExtremeCentresAndExtentsStayOnThePage) {
   for (const auto &c : cases) {
     for (std::size_t substance = 1; substance <= c.centres.size();
          ++substance) {
-      const std::string svg = svg_with(c.model, c.centres, substance);
+      const std::string svg = svg_with(c.model, c.centres, substance,
+                                       substance_spreads(c.model, c.centres));
       EXPECT_EQ(page_faults(svg), std::vector<std::string>{})
           << c.what << ", substance " << substance;
       EXPECT_NE(svg.find(">" + c.scale + "</text>"), std::string::npos)
@@ -1074,4 +1084,158 @@ TEST(SvgMap, ExtremeCentresAndExtentsStayOnThePage) {
     }
   }
 }
+// A number attribute of the element the text's first `start` begins.
+double attribute_in(const std::string &svg, const std::string &start,
+                    const std::string &name) {
+  const std::size_t at = svg.find(start);
+  const std::size_t end = svg.find('>', at);
+  const std::size_t value = svg.find(" " + name + "=\"", at);
+  if (at == std::string::npos || value > end) {
+    return std::nan("");
+  }
+  return std::strtod(svg.c_str() + value + name.size() + 3, nullptr);
+}
+
+// The chosen substance's ellipse, dashed, under the marks, held by the view
+// and in the key: 300 m along 30° and 60 m across it; a circle of 100 m; the
+// line of two plants 100 km apart, 70.7 km each way from their middle; none
+// for one place or a negative emission.
+TEST(SvgMap, ChosenEllipseUnderTheMarksHeldByTheViewAndKeyed) {
+  const double r = std::numbers::pi / 6.0;
+  const double ux = 300.0 * std::sin(r);
+  const double uy = 300.0 * std::cos(r);
+  const double vx = 60.0 * std::cos(r);
+  const double vy = -60.0 * std::sin(r);
+  auto at = [](double x, double y) {
+    return std::pair{static_cast<float>(1000.0 + x),
+                     static_cast<float>(2000.0 + y)};
+  };
+  const struct {
+    const char *what;
+    SourceModel model;
+    const char *element; // the map's, or none
+    const char *key;     // the key's text, or none
+    double long_axis;
+    double short_axis;
+  } cases[] = {
+      {"tilted",
+       sources_at({at(ux, uy), at(-ux, -uy), at(vx, vy), at(-vx, -vy)},
+                  {{1}, {1}, {1}, {1}}),
+       "<ellipse class=\"e\"",
+       ">Standardellipse for stof 1 (1 standardafvigelse)<", 300.0, 60.0},
+      {"ring",
+       sources_at({at(0, 100), at(100, 0), at(0, -100), at(-100, 0)},
+                  {{2}, {2}, {2}, {2}}),
+       "<ellipse class=\"e\"",
+       ">Standardellipse for stof 1 (1 standardafvigelse): en cirkel<", 100.0,
+       100.0},
+      {"two plants",
+       sources_at({{500000, 6200000}, {600000, 6200000}}, {{10}, {10}}),
+       "<path class=\"e\"",
+       ">Standardellipse for stof 1 (1 standardafvigelse): en linje<",
+       50000.0 * std::numbers::sqrt2, 0.0},
+      {"one place", sources_at({{5, 5}, {5, 5}}, {{1}, {2}}), nullptr, nullptr,
+       0, 0},
+      {"negative", sources_at({{0, 0}, {10, 0}, {0, 10}}, {{1}, {2}, {-0.5}}),
+       nullptr, nullptr, 0, 0},
+  };
+  for (const auto &c : cases) {
+    const std::string svg = svg_of(c.model, 1);
+    EXPECT_EQ(page_faults(svg), std::vector<std::string>{}) << c.what;
+    if (c.element == nullptr) {
+      EXPECT_EQ(svg.find("class=\"e\""), std::string::npos) << c.what;
+      EXPECT_EQ(svg.find("Standardellipse"), std::string::npos) << c.what;
+      continue;
+    }
+    // On the map before the first mark, and once in the key.
+    EXPECT_LT(svg.find(c.element), svg.find("<circle class=\"p\"")) << c.what;
+    EXPECT_EQ(occurrences(svg, "class=\"e\""), 2U) << c.what;
+    EXPECT_EQ(occurrences(svg, c.key), 1U) << c.what;
+    // Where the view puts the centre, the axes in pixels.
+    const GroundBox box = box_of_sources(c.model);
+    const std::vector<SubstanceCentre> centres = substance_centres(c.model);
+    const MapCentres mc = map_centres(box, centres, 1);
+    const MapView v = map_view_of(
+        box, mc, map_ellipse(box, mc, substance_spreads(c.model, centres)));
+    const double px = v.pixel_x(centres[0].x);
+    const double py = v.pixel_y(centres[0].y);
+    const double a = c.long_axis * v.scale;
+    if (c.short_axis == 0.0) {
+      // East-west: from px - a to px + a, within the frame's margin.
+      const std::size_t d = svg.find(c.element);
+      const std::vector<std::string> words =
+          words_of(svg.substr(d + 19, svg.find('"', d + 19) - d - 19));
+      ASSERT_EQ(words.size(), 6U) << c.what;
+      EXPECT_NEAR(std::stod(words[1]), px - a, 0.05) << c.what;
+      EXPECT_NEAR(std::stod(words[4]), px + a, 0.05) << c.what;
+      EXPECT_NEAR(std::stod(words[2]), py, 0.05) << c.what;
+      EXPECT_NEAR(std::stod(words[5]), py, 0.05) << c.what;
+      EXPECT_GE(px - a, v.left + frame_margin - 0.05) << c.what;
+      EXPECT_LE(px + a, v.left + v.frame_width() - frame_margin + 0.05);
+      continue;
+    }
+    EXPECT_NEAR(attribute_in(svg, c.element, "cx"), px, 0.05) << c.what;
+    EXPECT_NEAR(attribute_in(svg, c.element, "cy"), py, 0.05) << c.what;
+    EXPECT_NEAR(attribute_in(svg, c.element, "ry"), a, 0.05) << c.what;
+    EXPECT_NEAR(attribute_in(svg, c.element, "rx"), c.short_axis * v.scale,
+                0.05)
+        << c.what;
+    const std::size_t d = svg.find(c.element);
+    const std::string element = svg.substr(d, svg.find('>', d) - d);
+    if (c.long_axis == c.short_axis) {
+      EXPECT_EQ(element.find("transform"), std::string::npos) << c.what;
+    } else {
+      EXPECT_NE(element.find(" transform=\"rotate(30.00 "), std::string::npos)
+          << element;
+      // The long axis's ends, 300 m along 30° from the centre, in the
+      // frame's margin.
+      for (const double side : {-1.0, 1.0}) {
+        const double ex = px + side * a * std::sin(r);
+        const double ey = py - side * a * std::cos(r);
+        EXPECT_GE(ex, v.left + frame_margin - 0.05);
+        EXPECT_LE(ex, v.left + v.frame_width() - frame_margin + 0.05);
+        EXPECT_GE(ey, v.top + frame_margin - 0.05);
+        EXPECT_LE(ey, v.top + v.frame_height() - frame_margin + 0.05);
+      }
+    }
+  }
+}
+
+// Where two names would overprint, the one of the larger emission is
+// placed, whatever the sizes of their marks (a zero's ring is larger than
+// the least circle); of equal emissions the first in the file. No name fits
+// left of these marks, at the frame's west edge.
+TEST(SvgMap, NamesOfTheLargestEmissionArePlacedFirst) {
+  const struct {
+    const char *first;
+    double first_emission;
+    const char *second;
+    double second_emission;
+    const char *named;
+  } cases[] = {
+      {"NULKILDE", 0.0, "LILLEKILDE", 1e-4, "LILLEKILDE"},
+      {"LILLEKILDE", 1e-4, "NULKILDE", 0.0, "LILLEKILDE"},
+      {"MANGLER", nan, "LILLEKILDE", 1e-4, "LILLEKILDE"},
+      {"FOERSTE", 1.0, "ANDEN", 1.0, "FOERSTE"},
+      {"ANDEN", 1.0, "FOERSTE", 1.0, "ANDEN"},
+  };
+  for (const auto &c : cases) {
+    SourceModel m;
+    m.add_source(1, c.first, 0.0F, 0.0F);
+    m.add_emission(std::isnan(c.first_emission)
+                       ? std::nullopt
+                       : std::optional<double>{c.first_emission});
+    m.add_source(2, c.second, 0.0F, 1.0F);
+    m.add_emission(c.second_emission);
+    m.add_source(3, "STOR", 1000.0F, 0.0F);
+    m.add_emission(10.0);
+    const std::string svg = svg_of(m, 1);
+    const char *other = c.named == c.first ? c.second : c.first;
+    EXPECT_EQ(occurrences(svg, std::string{">"} + c.named + "<"), 2U)
+        << c.named;
+    EXPECT_EQ(occurrences(svg, std::string{">"} + other + "<"), 0U)
+        << c.named << " and " << other;
+  }
+}
+
 } // namespace

@@ -11,15 +11,6 @@ namespace {
 
 constexpr double least_growth = 100.0; // metres around the sources' box
 
-bool near_the_sources(const GroundBox &b, const SubstanceCentre &c) {
-  if (!b.any) {
-    return false;
-  }
-  const double growth = std::max({b.x1 - b.x0, b.y1 - b.y0, least_growth});
-  return b.x0 - growth <= c.x && c.x <= b.x1 + growth && b.y0 - growth <= c.y &&
-         c.y <= b.y1 + growth;
-}
-
 void place(DrawnCentre &d, const MapView &view) {
   d.px = view.pixel_x(d.centre.x);
   d.py = view.pixel_y(d.centre.y);
@@ -27,6 +18,15 @@ void place(DrawnCentre &d, const MapView &view) {
 }
 
 } // namespace
+
+bool near_the_sources(const GroundBox &b, double x, double y) {
+  if (!b.any) {
+    return false;
+  }
+  const double growth = std::max({b.x1 - b.x0, b.y1 - b.y0, least_growth});
+  return b.x0 - growth <= x && x <= b.x1 + growth && b.y0 - growth <= y &&
+         y <= b.y1 + growth;
+}
 
 const DrawnCentre *MapCentres::drawn_chosen() const {
   for (const DrawnCentre &d : drawn) {
@@ -52,7 +52,7 @@ MapCentres map_centres(const GroundBox &sources,
     if (!centre.defined()) {
       continue;
     }
-    if (near_the_sources(sources, centre)) {
+    if (near_the_sources(sources, centre.x, centre.y)) {
       c.drawn.push_back({centre, centre.substance == substance, 0.0, 0.0, {}});
     } else {
       c.listed.push_back({centre, Unmarked::far_off});

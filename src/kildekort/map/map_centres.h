@@ -42,6 +42,11 @@ struct MapCentres {
   const DrawnCentre *drawn_chosen() const;
 };
 
+// Whether the point lies near the sources' box: within it grown on every
+// side by its larger side, and by at least 100 m; with no placed source
+// no point does.
+bool near_the_sources(const GroundBox &sources, double x, double y);
+
 // The defined centres, in substance order, drawn (near the sources' box) or
 // listed as far off.
 MapCentres map_centres(const GroundBox &sources,

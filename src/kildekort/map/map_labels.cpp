@@ -1,10 +1,12 @@
 // The map's labels.
 #include "kildekort/map/map_labels.h"
 
+#include <algorithm>
+#include <cmath>
+#include <map>
 #include <optional>
-#include <set>
 #include <string>
-#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "kildekort/map/font_metrics.h"
@@ -48,14 +50,28 @@ std::string shown_name(const SourceMarks &marks, std::size_t i) {
   return name;
 }
 
-// A name shown beside a mark at this pixel.
-using ShownName = std::tuple<double, double, std::string>;
+// The names shown, each with the pixels of the marks it is shown beside.
+using ShownNames =
+    std::map<std::string, std::vector<std::pair<double, double>>>;
+
+// Whether the name is shown beside a mark within a pixel of (px, py): one
+// of the same stack.
+bool shown_near(const ShownNames &shown, const std::string &name, double px,
+                double py) {
+  const auto at = shown.find(name);
+  if (at == shown.end()) {
+    return false;
+  }
+  return std::any_of(at->second.begin(), at->second.end(), [&](const auto &p) {
+    return std::fabs(p.first - px) <= 1.0 && std::fabs(p.second - py) <= 1.0;
+  });
+}
 
 // Source i's name right of its mark or else left of it, where it fits; not
-// again for a source of the same name on the same pixel (one of a stack).
+// again for a source of the same name within a pixel (one of a stack).
 std::optional<Label> place_name(const SourceMarks &marks, std::size_t i,
                                 const MapView &v, Occupied &occupied,
-                                std::set<ShownName> &shown) {
+                                ShownNames &shown) {
   const std::string name = shown_name(marks, i);
   if (name.empty()) {
     return std::nullopt;
@@ -69,9 +85,10 @@ std::optional<Label> place_name(const SourceMarks &marks, std::size_t i,
     const Box box = box_of(x0, y - font_size / 2.0 - 1.0, x0 + width,
                            y + font_size / 2.0 + 1.0);
     if (within_frame(box, v) && occupied.free(box)) {
-      if (!shown.emplace(px, y, name).second) {
+      if (shown_near(shown, name, px, y)) {
         return std::nullopt;
       }
+      shown[name].emplace_back(px, y);
       occupied.take(box);
       Label l{{},
               left ? px - gap : px + gap,
@@ -85,11 +102,30 @@ std::optional<Label> place_name(const SourceMarks &marks, std::size_t i,
   return std::nullopt;
 }
 
+// The placed sources in the order their names are placed: the largest
+// emission of the chosen substance first, those without a finite value
+// last, ties in file order. Not the marks' order: a zero's ring or a
+// missing value's square is larger than the least circle.
+std::vector<std::uint32_t> naming_order(const SourceMarks &marks) {
+  std::vector<double> emission(marks.model.source_count(), -INFINITY);
+  for (const std::uint32_t i : marks.order) {
+    if (const std::optional<double> q = marks.emission(i);
+        q && std::isfinite(*q)) {
+      emission[i] = *q;
+    }
+  }
+  std::vector<std::uint32_t> order = marks.order;
+  std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+    return emission[a] != emission[b] ? emission[a] > emission[b] : a < b;
+  });
+  return order;
+}
+
 std::vector<Label> place_names(const SourceMarks &marks, const MapView &v,
                                Occupied &occupied) {
   std::vector<Label> names;
-  std::set<ShownName> shown;
-  for (const std::uint32_t i : marks.order) {
+  ShownNames shown;
+  for (const std::uint32_t i : naming_order(marks)) {
     if (std::optional<Label> l = place_name(marks, i, v, occupied, shown)) {
       names.push_back(std::move(*l));
     }

@@ -10,9 +10,11 @@
 
 namespace kildekort {
 
-// Writes the labels. The names, the largest marks' first, stand right of
-// their mark or else left of it, where they lie within the frame and
-// overlap nothing taken; each takes its box. The chosen centre's
+// Writes the labels. The names, placed in turn from the source of the
+// largest emission of the chosen substance to the least (ties in file
+// order, the sources without a finite value last), stand right of their
+// mark or else left of it, where they lie within the frame and overlap
+// nothing taken; each takes its box. The chosen centre's
 // coordinates stand in the one of the four places around the cross (above
 // right, below right, above left, below left, in that order when they tie)
 // that covers the fewest marks and names, a place within the frame before

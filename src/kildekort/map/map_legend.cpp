@@ -128,13 +128,26 @@ struct Key {
     at += 2.0 * largest_radius + 8.0;
   }
 
-  // The cross, the chosen centre undefined, and the other centres' mark.
+  // The cross, the chosen substance's ellipse, the chosen centre
+  // undefined, and the other centres' mark.
   void centres() {
     if (content.cross) {
       const double middle = at + cross_arm + 2.0;
       append_cross(d.svg, x + 14.0, middle);
       append_key_text(d, "Tyngdepunkt for stof " + k, x, middle, "kt");
       at += 2.0 * cross_arm + 4.0;
+    }
+    if (content.ellipse != EllipseShape::none) {
+      const double middle = at + line_height / 2.0;
+      append_ellipse_symbol(d.svg, content.ellipse, x + 14.0, middle);
+      const char *const shape =
+          content.ellipse == EllipseShape::circle ? ": en cirkel"
+          : content.ellipse == EllipseShape::line ? ": en linje"
+                                                  : "";
+      append_key_text(
+          d, "Standardellipse for stof " + k + " (1 standardafvigelse)" + shape,
+          x, middle, "");
+      at += line_height + 2.0;
     }
     if (content.undefined) {
       const std::string text = "Tyngdepunktet for stof " + k + " er udefineret";

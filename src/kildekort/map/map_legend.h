@@ -11,6 +11,7 @@
 
 #include "kildekort/map/map_centres.h"
 #include "kildekort/map/map_view.h"
+#include "kildekort/map/spread_ellipse.h"
 
 namespace kildekort {
 
@@ -37,7 +38,8 @@ struct LegendContent {
   std::array<bool, 4> kinds{}; // of the sources' marks, by MarkKind
   bool cross{false};           // the chosen centre is drawn
   bool undefined{false};       // the chosen centre is undefined
-  bool centre_marks{false};    // another substance's centre is drawn
+  EllipseShape ellipse{EllipseShape::none}; // the chosen one's, as drawn
+  bool centre_marks{false}; // another substance's centre is drawn
 };
 
 // The emission values the key's circles show, the largest first: the
@@ -51,9 +53,10 @@ struct KeyValue {
 std::vector<KeyValue> key_values(double largest);
 
 // The key: circles of the chosen substance's emission with their values,
-// the cross, a numbered mark, and the marks of a negative, a zero and a
-// missing emission, each only where the map has it; below it the listed
-// centres' lines (listed_lines), the chosen substance's in red.
+// the cross, the ellipse (or its circle or line), a numbered mark, and the
+// marks of a negative, a zero and a missing emission, each only where the map
+// has it; below it the listed centres' lines (listed_lines), the chosen
+// substance's in red.
 Drawn legend(const LegendContent &content, const MapCentres &centres, double x,
              double y);
 

@@ -14,6 +14,8 @@ const char *const map_style =
     "1.5; stroke-dasharray: 3 2 }\n"
     ".z { fill: none; stroke: #1d3f6e; stroke-width: 1.2 }\n"
     ".u { fill: none; stroke: #8c8c8c; stroke-width: 1.2 }\n"
+    ".e { fill: none; stroke: #7b2d8e; stroke-width: 1.5; stroke-dasharray: 6 "
+    "4 }\n"
     ".a { fill: #2e8b3e; stroke: white; stroke-width: 1 }\n"
     ".at { fill: #2e8b3e; font-weight: bold }\n"
     ".k { stroke: #e00000; stroke-width: 3 }\n"

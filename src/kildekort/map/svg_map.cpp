@@ -1,6 +1,7 @@
 // The SVG map, drawn part by part: the view, the centres' places, the
-// sources, the centres, the labels, the frame and its ticks, and below it
-// the scale bar and the north arrow, the coordinate system and the legend.
+// chosen substance's ellipse, the sources, the centres, the labels, the frame
+// and its ticks, and below it the scale bar and the north arrow, the coordinate
+// system and the legend.
 #include "kildekort/map/svg_map.h"
 
 #include <algorithm>
@@ -78,7 +79,8 @@ struct BelowFrame {
 };
 
 BelowFrame below_frame(const MapView &v, const SourceMarks &marks,
-                       const MapCentres &drawn, std::size_t substance,
+                       const MapCentres &drawn, EllipseShape ellipse,
+                       std::size_t substance,
                        std::string_view coordinate_system,
                        const std::string &title) {
   BelowFrame b;
@@ -91,6 +93,7 @@ BelowFrame below_frame(const MapView &v, const SourceMarks &marks,
   content.largest = marks.largest;
   content.kinds = marks.kinds;
   content.cross = drawn.drawn_chosen() != nullptr;
+  content.ellipse = ellipse;
   content.undefined = !drawn.chosen.defined();
   content.centre_marks = drawn.drawn.size() > (content.cross ? 1U : 0U);
   const double key_top = below + b.scale.height + b.system.height + 8.0;
@@ -106,10 +109,16 @@ BelowFrame below_frame(const MapView &v, const SourceMarks &marks,
 
 } // namespace
 
-MapView map_view_of(const GroundBox &sources, const MapCentres &centres) {
+MapView map_view_of(const GroundBox &sources, const MapCentres &centres,
+                    const MapEllipse &ellipse) {
   GroundBox box = sources;
   for (const DrawnCentre &d : centres.drawn) {
     box.widen(d.centre.x, d.centre.y);
+  }
+  if (ellipse.shape != EllipseShape::none) {
+    const GroundBox e = ellipse.box();
+    box.widen(e.x0, e.y0);
+    box.widen(e.x1, e.y1);
   }
   return map_view(box, page_pad + tick_label_room, title_height);
 }
@@ -117,24 +126,30 @@ MapView map_view_of(const GroundBox &sources, const MapCentres &centres) {
 void write_svg_map(TextSink &sink, const SourceModel &model,
                    const Extent &extent,
                    const std::vector<SubstanceCentre> &centres,
+                   const std::vector<SubstanceSpread> &spreads,
                    std::size_t substance, std::string_view title_name,
                    std::string_view coordinate_system) {
   const GroundBox sources = sources_box(extent);
   MapCentres drawn = map_centres(sources, centres, substance);
-  const MapView v = map_view_of(sources, drawn);
+  const MapEllipse ellipse = map_ellipse(sources, drawn, spreads);
+  const MapView v = map_view_of(sources, drawn, ellipse);
   place_centre_marks(drawn, v);
   const SourceMarks marks = source_marks(model, substance);
 
   std::string title;
   append_xml_text(title, title_name);
   title += " \xE2\x80\x93 stof " + std::to_string(substance);
-  const BelowFrame below =
-      below_frame(v, marks, drawn, substance, coordinate_system, title);
+  const BelowFrame below = below_frame(v, marks, drawn, ellipse.shape,
+                                       substance, coordinate_system, title);
 
   write_page_start(sink.out(), below.width, below.height, title);
   // What the page covers, in the order it is drawn: the labels go where it
   // is free.
+  // The ellipse under the marks takes no room: a label may stand on it.
   Occupied occupied(below.width, below.height);
+  if (ellipse.shape != EllipseShape::none) {
+    append_map_ellipse(sink.out(), ellipse, v);
+  }
   write_sources(sink, marks, v, occupied);
   write_centres(sink.out(), drawn, occupied);
   write_labels(sink, marks, drawn, v, occupied);

@@ -289,8 +289,8 @@ void write_files(RunRegistry &registry, const Options &o,
     write_output_file(registry, output, [&](TextSink &sink) {
       switch (output.content) {
       case Content::map:
-        write_svg_map(sink, model, extent, centres, o.substance, shown_name,
-                      coordinate_system_name_and_code(system));
+        write_svg_map(sink, model, extent, centres, spreads, o.substance,
+                      shown_name, coordinate_system_name_and_code(system));
         break;
       case Content::sources_geojson:
         write_sources_geojson(sink, model, centres, spreads, layer_name,
