@@ -12,9 +12,9 @@ namespace {
 constexpr double least_growth = 100.0; // metres around the sources' box
 
 void place(DrawnCentre &d, const MapView &view) {
-  d.px = view.pixel_x(d.centre.x);
-  d.py = view.pixel_y(d.centre.y);
-  d.box = centre_box(d.centre.substance, d.chosen, d.px, d.py);
+  d.px = view.pixel_x(d.centre->x);
+  d.py = view.pixel_y(d.centre->y);
+  d.box = centre_box(d.centre->substance, d.chosen, d.px, d.py);
 }
 
 } // namespace
@@ -53,9 +53,9 @@ MapCentres map_centres(const GroundBox &sources,
       continue;
     }
     if (near_the_sources(sources, centre.x, centre.y)) {
-      c.drawn.push_back({centre, centre.substance == substance, 0.0, 0.0, {}});
+      c.drawn.push_back({&centre, centre.substance == substance, 0.0, 0.0, {}});
     } else {
-      c.listed.push_back({centre, Unmarked::far_off});
+      c.listed.push_back({&centre, Unmarked::far_off});
     }
   }
   return c;
@@ -86,7 +86,7 @@ void place_centre_marks(MapCentres &centres, const MapView &view) {
   centres.drawn = std::move(drawn);
   std::stable_sort(centres.listed.begin(), centres.listed.end(),
                    [](const ListedCentre &a, const ListedCentre &b) {
-                     return a.centre.substance < b.centre.substance;
+                     return a.centre->substance < b.centre->substance;
                    });
 }
 
@@ -101,12 +101,12 @@ std::vector<std::string> listed_lines(const MapCentres &centres) {
       break;
     }
     std::string line = "Tyngdepunkt for stof " +
-                       std::to_string(l.centre.substance) +
+                       std::to_string(l.centre->substance) +
                        (l.why == Unmarked::far_off
                             ? " ligger uden for kortet: x "
                             : " ligger for t\xC3\xA6t p\xC3\xA5 et andet: x ");
-    line += centimetres(l.centre.x, l.centre.x_below) + "  y " +
-            centimetres(l.centre.y, l.centre.y_below);
+    line += centimetres(l.centre->x, l.centre->x_below) + "  y " +
+            centimetres(l.centre->y, l.centre->y_below);
     lines.push_back(std::move(line));
   }
   return lines;

@@ -18,15 +18,17 @@ namespace kildekort {
 // overlap the cross or another substance's mark drawn before it.
 enum class Unmarked { far_off, too_close };
 
+// The centres are the run's, which outlive the map: a map of many
+// substances keeps a pointer to each, not a copy.
 struct ListedCentre {
-  SubstanceCentre centre;
+  const SubstanceCentre *centre{nullptr};
   Unmarked why{Unmarked::far_off};
 };
 
 // A centre the map draws: where, once the view is known, and the box its
 // mark covers there (centre_marks.h).
 struct DrawnCentre {
-  SubstanceCentre centre;
+  const SubstanceCentre *centre{nullptr};
   bool chosen{false}; // the chosen substance's: the cross
   double px{0.0};
   double py{0.0};

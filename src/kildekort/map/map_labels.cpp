@@ -155,8 +155,8 @@ std::size_t covered(const Box &box, const SourceMarks &marks,
 Label place_centre_label(const DrawnCentre &c, const SourceMarks &marks,
                          const MapCentres &centres,
                          const std::vector<Label> &names, const MapView &v) {
-  const std::string text = "x " + centimetres(c.centre.x, c.centre.x_below) +
-                           "  y " + centimetres(c.centre.y, c.centre.y_below);
+  const std::string text = "x " + centimetres(c.centre->x, c.centre->x_below) +
+                           "  y " + centimetres(c.centre->y, c.centre->y_below);
   const double width = text_width(text, Font::bold);
   Label best;
   std::size_t best_cover = 0;

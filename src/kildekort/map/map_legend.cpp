@@ -193,7 +193,7 @@ struct Key {
     for (std::size_t i = 0; i < lines.size(); ++i) {
       const bool centre = i < most_listed;
       const bool chosen =
-          centre && centres.listed[i].centre.substance == content.substance;
+          centre && centres.listed[i].centre->substance == content.substance;
       at += list_height;
       append_text(d.svg, lines[i], x, at - list_descent, Anchor::start,
                   centre ? (chosen ? "kt" : "at") : "");

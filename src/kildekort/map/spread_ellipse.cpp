@@ -45,7 +45,7 @@ MapEllipse map_ellipse(const GroundBox &sources, const MapCentres &centres,
     return {};
   }
   const SubstanceSpread &s = spreads[k - 1];
-  const MapEllipse e{shape_of(s.state), centre->centre.x,  centre->centre.y,
+  const MapEllipse e{shape_of(s.state), centre->centre->x, centre->centre->y,
                      s.long_semi_axis,  s.short_semi_axis, s.rotation};
   if (e.shape == EllipseShape::none || !std::isfinite(e.long_semi_axis) ||
       !std::isfinite(e.short_semi_axis) || !std::isfinite(e.rotation)) {

@@ -59,7 +59,7 @@ void write_centres(std::string &out, const MapCentres &centres,
                    Occupied &occupied) {
   for (const DrawnCentre &d : centres.drawn) {
     if (!d.chosen) {
-      append_centre_mark(out, d.centre.substance, d.px, d.py);
+      append_centre_mark(out, d.centre->substance, d.px, d.py);
       occupied.take(d.box);
     }
   }
@@ -113,7 +113,7 @@ MapView map_view_of(const GroundBox &sources, const MapCentres &centres,
                     const MapEllipse &ellipse) {
   GroundBox box = sources;
   for (const DrawnCentre &d : centres.drawn) {
-    box.widen(d.centre.x, d.centre.y);
+    box.widen(d.centre->x, d.centre->y);
   }
   if (ellipse.shape != EllipseShape::none) {
     const GroundBox e = ellipse.box();
