@@ -6,7 +6,7 @@
 //   kilde
 //      1           406.12         510.03         262.77 118.9           86.25
 //
-//   Største kilder, stof 1: 2 giver halvdelen af emissionen, 4 ni tiendedele
+//   Største kilder, stof 1: 1 giver halvdelen af emissionen, 3 ni tiendedele
 //      52.2 %  nr 1  KRAFTV 1 (linje 7)
 #pragma once
 
