@@ -1,13 +1,10 @@
 // The part of the table below the centres: how spread each substance's
-// emission is about its exact centre, and which sources make it.
-//   Spredning om tyngdepunktet (m; retning i grader med uret fra kortets
-//   nord):
-//   Stof  Standardafstand  Lang halvakse  Kort halvakse  Retning  Nærmeste
-//   kilde
-//      1           406.12         510.03         262.77 118.9           86.25
-//
+// emission is about its exact centre, and which sources make it. For the
+// bundled example, substance 1: standard distance 405.97 m, semi-axes
+// 547.57 m and 172.61 m, the long one at 147.4 degrees, the nearest
+// source 86.16 m from the centre; then
 //   Største kilder, stof 1: 1 giver halvdelen af emissionen, 3 ni tiendedele
-//      52.2 %  nr 1  KRAFTV 1 (linje 7)
+//       52.2 %  nr 1  KRAFTV 1 (linje 7)
 #pragma once
 
 #include <vector>
