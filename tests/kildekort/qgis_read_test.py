@@ -204,7 +204,8 @@ def check_layer(qgis, check, path, system, types, rows):
 
 def shares_of(check, data, rows):
     """Each source's share of each substance, where its emissions are none
-    negative and sum above 0, is its emission over their sum."""
+    negative and sum above 0, is its emission over their sum, to the nine
+    significant digits the layers give."""
     wrong = 0
     k = 1
     while f"stof{k}" in rows[0][0]:
@@ -215,7 +216,7 @@ def shares_of(check, data, rows):
             share = v[f"andel{k}"]
             if (share is None) != (q is None or not defined) or \
                     (share is not None and
-                     abs(share - q / total) > 1e-12 * max(share, 1e-300)):
+                     abs(share - q / total) > 5e-9 * max(share, 1e-300)):
                 wrong += 1
         k += 1
     check.expect(f"{data.name}: {wrong} shares not each source's emission "

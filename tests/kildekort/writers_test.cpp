@@ -519,6 +519,28 @@ TEST(TextForms, CentimetresOfAnExactCentre) {
   }
 }
 
+// A share to nine digits as std::to_chars writes it, written at once or
+// not: ties, powers of ten, the smallest and random shares.
+TEST(TextForms, ShareToNineDigitsAsToCharsGivesIt) {
+  std::vector<double> shares = {
+      1.0,   0.5,          0.1,           1e-5,
+      1e-4,  0.9999999995, 0.99999999949, 1.2345678955e-3,
+      1e-22, 3e-23,        0.0,           1.5230555724468711e-07};
+  std::mt19937_64 rng{9};
+  std::uniform_real_distribution<double> unit{0.0, 1.0};
+  for (int i = 0; i < 200000; ++i) {
+    shares.push_back(std::pow(unit(rng), 1 + static_cast<int>(rng() % 12)));
+  }
+  for (const double s : shares) {
+    char text[64];
+    const auto r = std::to_chars(text, text + sizeof text, s,
+                                 std::chars_format::general, 9);
+    std::string got;
+    append_share(got, s);
+    ASSERT_EQ(got, std::string(text, r.ptr)) << s;
+  }
+}
+
 TEST(TextForms, ShortestFormReadsBackToTheSameSingle) {
   for (const float v : {0.1F, 575123.45F, 6223456.7F, 1e-5F, -0.0F, 3e38F}) {
     std::string text;

@@ -6,6 +6,7 @@
 
 #include "kildekort/gis/share_total.h"
 #include "kildekort/text/csv_text.h"
+#include "kildekort/text/number_text.h"
 #include "kildekort/text/utf8_text.h"
 
 namespace kildekort {
@@ -23,6 +24,7 @@ void write_sources_csv(TextSink &sink, const SourceModel &model,
   }
   out += "\r\n";
   std::string name;
+  std::vector<std::optional<double>> values;
   for (std::size_t i = 0; i < model.source_count(); ++i) {
     const Source &s = model.source(i);
     out += std::to_string(s.nr);
@@ -34,21 +36,25 @@ void write_sources_csv(TextSink &sink, const SourceModel &model,
     append_csv_number(out, s.file_x);
     out += ',';
     append_csv_number(out, s.file_y);
+    // The source's emissions, walked once for both kinds of column.
+    values.clear();
     EmissionCursor emissions = model.emissions(i);
     for (std::size_t k = 1; k <= model.substance_count(); ++k) {
+      values.push_back(emissions.next());
+    }
+    for (const std::optional<double> &q : values) {
       out += ',';
-      if (const std::optional<double> q = emissions.next()) {
+      if (q) {
         append_csv_number(out, *q);
       }
     }
-    EmissionCursor shared = model.emissions(i);
-    for (std::size_t k = 1; k <= model.substance_count(); ++k) {
+    for (std::size_t k = 1; k <= values.size(); ++k) {
       out += ',';
-      const std::optional<double> q = shared.next();
+      const std::optional<double> q = values[k - 1];
       if (const std::optional<double> total =
               share_total(centres[k - 1], spreads[k - 1]);
           q && total) {
-        append_csv_number(out, *q / *total);
+        append_share(out, *q / *total);
       }
     }
     out += "\r\n";

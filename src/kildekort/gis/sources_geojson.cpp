@@ -8,17 +8,19 @@
 #include "kildekort/gis/share_total.h"
 #include "kildekort/model/extent.h"
 #include "kildekort/text/json_text.h"
+#include "kildekort/text/number_text.h"
 #include "kildekort/text/utf8_text.h"
 
 namespace kildekort {
 namespace {
 
 // A source's feature: its number, name, place, the emissions its own
-// record gives and their shares.
+// record gives and their shares; values is room for its emissions.
 void append_source(std::string &out, const SourceModel &model, std::size_t i,
                    const std::vector<SubstanceCentre> &centres,
                    const std::vector<SubstanceSpread> &spreads,
-                   const CoordinateSystem &system) {
+                   const CoordinateSystem &system,
+                   std::vector<std::optional<double>> &values) {
   const Source &s = model.source(i);
   out += "{ \"type\": \"Feature\", \"properties\": { \"nr\": ";
   out += std::to_string(s.nr);
@@ -28,23 +30,31 @@ void append_source(std::string &out, const SourceModel &model, std::size_t i,
   append_json_number(out, s.file_x);
   out += ", \"y\": ";
   append_json_number(out, s.file_y);
+  // The source's emissions, walked once for both kinds of field.
+  values.clear();
   EmissionCursor emissions = model.emissions(i);
   for (std::size_t k = 1, given = model.substances_of(i); k <= given; ++k) {
-    out += ", \"stof" + std::to_string(k) + "\": ";
-    if (const std::optional<double> q = emissions.next()) {
+    values.push_back(emissions.next());
+  }
+  for (std::size_t k = 1; k <= values.size(); ++k) {
+    out += ", \"stof";
+    out += std::to_string(k);
+    out += "\": ";
+    if (const std::optional<double> q = values[k - 1]) {
       append_json_number(out, *q);
     } else {
       out += "null";
     }
   }
-  EmissionCursor shared = model.emissions(i);
-  for (std::size_t k = 1, given = model.substances_of(i); k <= given; ++k) {
-    out += ", \"andel" + std::to_string(k) + "\": ";
-    const std::optional<double> q = shared.next();
+  for (std::size_t k = 1; k <= values.size(); ++k) {
+    out += ", \"andel";
+    out += std::to_string(k);
+    out += "\": ";
+    const std::optional<double> q = values[k - 1];
     if (const std::optional<double> total =
             share_total(centres[k - 1], spreads[k - 1]);
         q && total) {
-      append_json_number(out, *q / *total);
+      append_json_share(out, *q / *total);
     } else {
       out += "null";
     }
@@ -63,11 +73,12 @@ void write_sources_geojson(TextSink &sink, const SourceModel &model,
   std::string &out = sink.out();
   append_collection_start(out, layer_name, system);
   const char *separator = "\n";
+  std::vector<std::optional<double>> values;
   for (std::size_t i = 0; i < model.source_count(); ++i) {
     if (placed(model.source(i))) {
       out += separator;
       separator = ",\n";
-      append_source(out, model, i, centres, spreads, system);
+      append_source(out, model, i, centres, spreads, system, values);
       sink.hand_on();
     }
   }

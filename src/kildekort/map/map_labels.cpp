@@ -107,17 +107,27 @@ std::optional<Label> place_name(const SourceMarks &marks, std::size_t i,
 // last, ties in file order. Not the marks' order: a zero's ring or a
 // missing value's square is larger than the least circle.
 std::vector<std::uint32_t> naming_order(const SourceMarks &marks) {
-  std::vector<double> emission(marks.model.source_count(), -INFINITY);
+  // Subtle: the keys beside the numbers, so that the sort compares what it
+  // moves, not what it finds through them.
+  struct Key {
+    double emission;
+    std::uint32_t source;
+  };
+  std::vector<Key> keys;
+  keys.reserve(marks.order.size());
   for (const std::uint32_t i : marks.order) {
-    if (const std::optional<double> q = marks.emission(i);
-        q && std::isfinite(*q)) {
-      emission[i] = *q;
-    }
+    const std::optional<double> q = marks.emission(i);
+    keys.push_back({q && std::isfinite(*q) ? *q : -INFINITY, i});
   }
-  std::vector<std::uint32_t> order = marks.order;
-  std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-    return emission[a] != emission[b] ? emission[a] > emission[b] : a < b;
+  std::sort(keys.begin(), keys.end(), [](const Key &a, const Key &b) {
+    return a.emission != b.emission ? a.emission > b.emission
+                                    : a.source < b.source;
   });
+  std::vector<std::uint32_t> order;
+  order.reserve(keys.size());
+  for (const Key &k : keys) {
+    order.push_back(k.source);
+  }
   return order;
 }
 

@@ -63,4 +63,12 @@ void append_json_number(std::string &out, double value) {
   append_number_of(out, value);
 }
 
+void append_json_share(std::string &out, double share) {
+  const std::size_t start = out.size();
+  append_share(out, share);
+  if (out.find_first_of(".e", start) == std::string::npos) {
+    out += ".0";
+  }
+}
+
 } // namespace kildekort

@@ -20,5 +20,8 @@ void append_json_string(std::string &out, std::string_view utf8);
 //   12.5F -> 12.5; 12.0F -> 12.0; 1e-30F -> 1e-30; infinity -> null
 void append_json_number(std::string &out, float value);
 void append_json_number(std::string &out, double value);
+// A share to nine digits (append_share), written as a JSON number that a
+// reader types as a real: 1 -> "1.0".
+void append_json_share(std::string &out, double share);
 
 } // namespace kildekort

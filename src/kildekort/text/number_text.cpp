@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 
 #include "rio/edit/edit_output.h"
 
@@ -68,6 +69,56 @@ bool append_fixed_at_once(std::string &out, double value, int decimals) {
   return true;
 }
 
+// A double that is a short decimal, written at once as std::to_chars
+// writes its shortest fixed form: the fewest decimals k for which some whole
+// N below 2^52 gives it back as N / 10^k. The division is correctly rounded
+// (both exact doubles), and below 2^52 the steps of 10^-k are wider than the
+// double's, so N is the one decimal with k places that reads back to it:
+// the shortest. False for any other value (a quotient of 17 digits, a huge
+// or a tiny one), for the general conversion.
+//   575123.45 -> "575123.45"    -0.0015 -> "-0.0015"    1e-7 -> "0.0000001"
+bool append_short_decimal(std::string &out, double value) {
+  constexpr double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                               1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  constexpr double below = 0x1p52;
+  const double size = std::fabs(value);
+  if (size == 0.0) {
+    out += std::signbit(value) ? "-0" : "0";
+    return true;
+  }
+  for (std::size_t k = 0; k < std::size(powers); ++k) {
+    const double scaled = size * powers[k];
+    if (!(scaled < below)) {
+      return false;
+    }
+    const double whole = std::nearbyint(scaled);
+    if (whole == 0.0 || whole / powers[k] != size) {
+      continue;
+    }
+    auto n = static_cast<std::uint64_t>(whole);
+    char text[40];
+    char *end = text + sizeof text;
+    char *at = end;
+    for (std::size_t i = 0; i < k; ++i) {
+      *--at = static_cast<char>('0' + n % 10);
+      n /= 10;
+    }
+    if (k > 0) {
+      *--at = '.';
+    }
+    do {
+      *--at = static_cast<char>('0' + n % 10);
+      n /= 10;
+    } while (n != 0);
+    if (std::signbit(value)) {
+      *--at = '-';
+    }
+    out.append(at, end);
+    return true;
+  }
+  return false;
+}
+
 } // namespace
 
 void append_shortest(std::string &out, float value) {
@@ -75,11 +126,91 @@ void append_shortest(std::string &out, float value) {
 }
 
 void append_shortest(std::string &out, double value) {
-  append_shortest_of(out, value);
+  if (!append_short_decimal(out, value)) {
+    append_shortest_of(out, value);
+  }
 }
 
 void append_shortest_fixed(std::string &out, double value) {
   append_chars(out, value, std::chars_format::fixed);
+}
+
+namespace {
+
+constexpr int share_digits = 9;
+
+// A share from 1e-22 to 1 written at once, as std::to_chars writes it to
+// nine significant digits in its general form: its nine digits N from one
+// multiplication by an exact power of ten, far enough from a tie that the
+// rounding of the product cannot change them. False otherwise, for the
+// general conversion.
+bool append_share_at_once(std::string &out, double share) {
+  constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  constexpr double least_margin = 0x1p-20;
+  if (!(share >= 1e-22 && share <= 1.0)) {
+    return false;
+  }
+  // The power of ten of the first digit: share = d.ddd × 10^e, e ≤ 0.
+  int e = 0;
+  while (share * powers[-e] < 1.0) {
+    --e;
+  }
+  const int scale = share_digits - 1 - e; // up to 30
+  if (scale > 22) {
+    return false;
+  }
+  const double scaled = share * powers[scale]; // in [1e8, 1e9)
+  const double whole = std::floor(scaled);
+  const double fraction = scaled - whole;
+  if (std::fabs(fraction - 0.5) <= least_margin || fraction <= least_margin ||
+      1.0 - fraction <= least_margin) {
+    return false;
+  }
+  auto n = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1U : 0U);
+  if (n == 1000000000U) { // rounded up to the next power of ten
+    return false;
+  }
+  char digits[share_digits];
+  for (int i = share_digits - 1; i >= 0; --i) {
+    digits[i] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  }
+  int kept = share_digits; // trailing zeros dropped
+  while (kept > 1 && digits[kept - 1] == '0') {
+    --kept;
+  }
+  if (e < -4) { // the general form's exponent: d.ddde-XX
+    out += digits[0];
+    if (kept > 1) {
+      out += '.';
+      out.append(digits + 1, digits + kept);
+    }
+    out += e > -10 ? "e-0" : "e-";
+    out += std::to_string(-e);
+    return true;
+  }
+  if (e == 0) { // 1, or 1.000 to nine digits
+    out.append(digits, digits + 1);
+    if (kept > 1) {
+      out += '.';
+      out.append(digits + 1, digits + kept);
+    }
+    return true;
+  }
+  out += "0.";
+  out.append(static_cast<std::size_t>(-e - 1), '0');
+  out.append(digits, digits + kept);
+  return true;
+}
+
+} // namespace
+
+void append_share(std::string &out, double share) {
+  if (!append_share_at_once(out, share)) {
+    append_chars(out, share, std::chars_format::general, share_digits);
+  }
 }
 
 void append_fixed(std::string &out, double value, int decimals) {

@@ -51,6 +51,13 @@ void append_shortest(std::string &out, double value);
 // 0.9996 -> "0.9996".
 void append_shortest_fixed(std::string &out, double value);
 
+// Appends a share (a fraction of a whole, 0 to 1) to nine significant
+// digits, as printf's %.9g writes it: 0.521920668 -> "0.521920668",
+// 1.5230555724468711e-07 -> "1.52305557e-07", 0.5 -> "0.5". A share's last
+// digits say nothing, and written to every digit they would double a
+// layer's size.
+void append_share(std::string &out, double share);
+
 // Appends the value rounded to decimals places, without an exponent:
 // (12.25, 1) -> "12.2", (575500.0, 0) -> "575500".
 void append_fixed(std::string &out, double value, int decimals);
