@@ -137,12 +137,7 @@ std::size_t largest_reaching_part(Values &all, std::size_t among, double total,
 } // namespace
 
 // Keeps the few largest values so far.
-void SharesOf::add(const SourceValue &v) {
-  negative_ = negative_ || v.value < 0.0;
-  sizes_.push_back(v.value);
-  if (largest_.size() == largest_shown && v.value <= largest_.back().value) {
-    return;
-  }
+void SharesOf::keep_among_largest(const SourceValue &v) {
   // After the equal ones already kept: they came first in the file.
   const auto at = std::upper_bound(
       largest_.begin(), largest_.end(), v.value,

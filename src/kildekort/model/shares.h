@@ -46,10 +46,18 @@ inline constexpr std::size_t largest_shown = 5;
 class SharesOf {
 public:
   explicit SharesOf(double total) : total_(total) {}
-  void add(const SourceValue &v);
+  void add(const SourceValue &v) {
+    negative_ = negative_ || v.value < 0.0;
+    sizes_.push_back(v.value);
+    if (largest_.size() < largest_shown || v.value > largest_.back().value) {
+      keep_among_largest(v);
+    }
+  }
   SubstanceShares result();
 
 private:
+  void keep_among_largest(const SourceValue &v);
+
   double total_;
   std::vector<double> sizes_;
   std::vector<SourceValue> largest_; // largest first, ties in file order

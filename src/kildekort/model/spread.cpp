@@ -29,34 +29,6 @@ SpreadOf::SpreadOf(const SubstanceCentre &centre) : centre_(&centre) {
       std::ldexp(1.0, std::clamp(-exponent, -most_scale, most_scale));
 }
 
-void SpreadOf::add(const SourceValue &v) {
-  if (v.value < 0.0 && !negative_) {
-    negative_ = true;
-    first_negative_ = v.source;
-  }
-  const double dx = v.x - centre_->x;
-  const double dy = v.y - centre_->y;
-  const double d2 = dx * dx + dy * dy;
-  if (d2 < nearest_) {
-    nearest_ = d2;
-    nearest_source_ = v.source;
-  }
-  if (v.value == 0.0) {
-    return;
-  }
-  const double w = v.value * weight_scale_;
-  xx_ += w * dx * dx;
-  yy_ += w * dy * dy;
-  xy_ += w * dx * dy;
-  if (!any_) {
-    any_ = true;
-    first_x_ = v.x;
-    first_y_ = v.y;
-  } else if (v.x != first_x_ || v.y != first_y_) {
-    one_place_ = false;
-  }
-}
-
 SubstanceSpread SpreadOf::result() const {
   SubstanceSpread s;
   if (negative_) {
@@ -74,7 +46,9 @@ SubstanceSpread SpreadOf::result() const {
   }
   s.source = nearest_source_;
   s.nearest_distance = std::sqrt(nearest_);
-  if (one_place_) {
+  // Subtle: the centre of sources at one place is that place, exactly, so
+  // their moments about it are 0, and only theirs are.
+  if (xx_ == 0.0 && yy_ == 0.0) {
     s.state = SpreadState::one_place;
     return s;
   }

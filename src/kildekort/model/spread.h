@@ -61,7 +61,23 @@ struct SubstanceSpread {
 class SpreadOf {
 public:
   explicit SpreadOf(const SubstanceCentre &centre);
-  void add(const SourceValue &v);
+  void add(const SourceValue &v) {
+    if (v.value < 0.0 && !negative_) {
+      negative_ = true;
+      first_negative_ = v.source;
+    }
+    const double dx = v.x - centre_->x;
+    const double dy = v.y - centre_->y;
+    const double d2 = dx * dx + dy * dy;
+    if (d2 < nearest_) {
+      nearest_ = d2;
+      nearest_source_ = v.source;
+    }
+    const double w = v.value * weight_scale_;
+    xx_ += w * dx * dx;
+    yy_ += w * dy * dy;
+    xy_ += w * dx * dy;
+  }
   SubstanceSpread result() const;
 
 private:
@@ -74,11 +90,6 @@ private:
   double xx_{0.0};
   double yy_{0.0};
   double xy_{0.0};
-  // Whether every source with emission lies at the first one's place.
-  bool one_place_{true};
-  bool any_{false};
-  double first_x_{0.0};
-  double first_y_{0.0};
   bool negative_{false};
   std::size_t first_negative_{0};
   double nearest_{INFINITY}; // squared
