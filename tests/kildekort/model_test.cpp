@@ -457,7 +457,7 @@ TEST(Shares, LargestFirstTiesInFileOrder) {
   for (std::size_t i = 0; i < equal.size(); ++i) {
     equal[i].source = i;
   }
-  SharesOf of{1001.0};
+  SharesOf of{1001.0, 1001};
   for (const SourceValue &v : equal) {
     of.add(v);
   }

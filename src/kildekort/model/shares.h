@@ -45,7 +45,9 @@ inline constexpr std::size_t largest_shown = 5;
 // the total given (its exact sum); it keeps a double a value.
 class SharesOf {
 public:
-  explicit SharesOf(double total) : total_(total) {}
+  SharesOf(double total, std::size_t values) : total_(total) {
+    sizes_.reserve(values);
+  }
   void add(const SourceValue &v) {
     negative_ = negative_ || v.value < 0.0;
     sizes_.push_back(v.value);

@@ -27,7 +27,7 @@ struct MeasuresVisitor {
     shares.clear();
     for (std::size_t k = block_first; k < end; ++k) {
       spreads.emplace_back(centres[k]);
-      shares.emplace_back(centres[k].sum);
+      shares.emplace_back(centres[k].sum, centres[k].sources);
     }
   }
   void begin_source(std::size_t i) {
