@@ -110,7 +110,7 @@ TEST(SpreadCsv, EllipsesWithTheirFieldsAndRingAsWkt) {
   // substance 2 a circle of semi-axes 1, its Rotation empty.
   EXPECT_EQ(t.substr(0, t.find("\"POLYGON")),
             "stof,CenterX,CenterY,XStdDist,YStdDist,Rotation,WKT\r\n"
-            "1,500000,6200000,1.0000000000000002,2.0000000000000004,90,");
+            "1,500000,6200000,1.0000000000000002,2.0000000000000004,90.0,");
   const std::size_t second = t.find("\r\n2,");
   ASSERT_NE(second, std::string::npos);
   EXPECT_EQ(t.substr(second, t.find("\"POLYGON", second) - second),
@@ -118,9 +118,10 @@ TEST(SpreadCsv, EllipsesWithTheirFieldsAndRingAsWkt) {
   EXPECT_EQ(t.find("\r\n3,"), std::string::npos);
   // 72 vertices and the first again, which closes the ring.
   const std::string ring = t.substr(t.find("((") + 2);
-  EXPECT_EQ(ring.substr(0, ring.find(',')), "500002 6200000");
+  // Vertices to the millimetre.
+  EXPECT_EQ(ring.substr(0, ring.find(',')), "500002.000 6200000.000");
   EXPECT_EQ(std::count(ring.begin(), ring.begin() + ring.find("))"), ','), 72);
-  EXPECT_EQ(ring.substr(ring.find("))") - 14, 14), "500002 6200000");
+  EXPECT_EQ(ring.substr(ring.find("))") - 22, 22), "500002.000 6200000.000");
   TextSink types;
   write_ellipses_csv_types(types);
   EXPECT_EQ(types.text(), "\"Integer\",\"Real\",\"Real\",\"Real\",\"Real\","
@@ -136,9 +137,9 @@ TEST(SpreadCsv, CirclesWhereTheStandardDistanceIsAbove0) {
   EXPECT_EQ(t.substr(0, t.find("\"POLYGON")),
             "stof,CenterX,CenterY,StdDist,WKT\r\n"
             "1,500000,6200000,1.5811388300841898,");
-  EXPECT_NE(t.find("\r\n2,500000,6200000,1,\"POLYGON ((500000 6200001, "),
+  EXPECT_NE(t.find("\r\n2,500000,6200000,1,\"POLYGON ((500000.000 6200001.000, "),
             std::string::npos);
-  EXPECT_NE(t.find("\r\n3,500000,6200000,1,\"POLYGON ((500000 6200001, "),
+  EXPECT_NE(t.find("\r\n3,500000,6200000,1,\"POLYGON ((500000.000 6200001.000, "),
             std::string::npos);
   EXPECT_EQ(t.find("\r\n4,"), std::string::npos);
   TextSink types;

@@ -6,6 +6,7 @@
 
 #include "kildekort/gis/spread_polygons.h"
 #include "kildekort/text/csv_text.h"
+#include "kildekort/text/number_text.h"
 
 namespace kildekort {
 namespace {
@@ -16,10 +17,12 @@ void append_ring_wkt(std::string &out, const SpreadEllipse &e) {
   out += "\"POLYGON ((";
   const std::size_t first = out.size();
   for (std::size_t j = 0; j < count; ++j) {
+    // To the millimetre, as the points' degrees are: a vertex comes of the
+    // library's sine and cosine, whose last bits are the platform's.
     const GridPoint v = ring_vertex(e, count, j);
-    append_csv_number(out, v.x);
+    append_fixed(out, v.x, vertex_decimals);
     out += ' ';
-    append_csv_number(out, v.y);
+    append_fixed(out, v.y, vertex_decimals);
     out += ", ";
   }
   // The first vertex again, as its text stands, so the ring is closed.
@@ -83,7 +86,7 @@ void write_ellipses_csv(TextSink &sink,
                    append_csv_number(out, s.long_semi_axis);
                    out += ',';
                    if (s.state != SpreadState::circle) {
-                     append_csv_number(out, s.rotation);
+                     append_rounded(out, s.rotation, rotation_decimals);
                    }
                  });
 }

@@ -108,7 +108,7 @@ void write_ellipses_geojson(TextSink &sink,
                    if (s.state == SpreadState::circle) {
                      out += "null";
                    } else {
-                     append_json_number(out, s.rotation);
+                     append_rounded(out, s.rotation, rotation_decimals);
                    }
                  });
 }

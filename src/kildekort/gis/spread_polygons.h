@@ -43,6 +43,13 @@ std::optional<SpreadEllipse> deviational_ellipse(const SubstanceCentre &c,
 //   a 406 m -> 72; a 41 400 m -> 452
 std::size_t ring_vertex_count(double long_semi_axis);
 
+// The decimals a vertex is written with in the file's system (to the
+// millimetre), and a rotation's (a billionth of a degree): both come of the
+// library's elementary functions, whose last bits are the platform's, and
+// so rounded every platform writes them alike.
+inline constexpr int vertex_decimals = 3;
+inline constexpr int rotation_decimals = 9;
+
 // A point in the file's system.
 struct GridPoint {
   double x;

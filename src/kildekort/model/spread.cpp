@@ -60,7 +60,10 @@ SubstanceSpread SpreadOf::result() const {
   // The eigenvalues of [[a, b], [b, c]], and the long axis's angle from
   // the grid's east, anticlockwise.
   const double mean = (a + c) / 2.0;
-  const double radius = std::hypot((a - c) / 2.0, b);
+  // Subtle: a square root, correctly rounded on every platform, where
+  // hypot's last bit is the library's.
+  const double half_difference = (a - c) / 2.0;
+  const double radius = std::sqrt(half_difference * half_difference + b * b);
   const double l1 = mean + radius;
   const double l2 = std::max(0.0, mean - radius);
   s.long_semi_axis = std::numbers::sqrt2 * std::sqrt(l1);

@@ -213,6 +213,21 @@ void append_share(std::string &out, double share) {
   }
 }
 
+void append_rounded(std::string &out, double value, int decimals) {
+  const std::size_t start = out.size();
+  append_fixed(out, value, decimals);
+  const std::size_t point = out.find('.', start);
+  if (point == std::string::npos) {
+    out += ".0";
+    return;
+  }
+  std::size_t end = out.size();
+  while (end > point + 2 && out[end - 1] == '0') {
+    --end;
+  }
+  out.resize(end);
+}
+
 void append_fixed(std::string &out, double value, int decimals) {
   if (!append_fixed_at_once(out, value, decimals)) {
     append_chars(out, value, std::chars_format::fixed, decimals);
