@@ -19,18 +19,28 @@ void append_collection_start(std::string &out, std::string_view layer_name,
 
 void append_collection_end(std::string &out) { out += "\n]\n}\n"; }
 
-void append_point_geometry(std::string &out, double easting, double northing,
-                           const CoordinateSystem &system) {
+bool append_position(std::string &out, double easting, double northing,
+                     const CoordinateSystem &system) {
   const GeographicPoint p = utm_to_geographic(easting, northing, system.zone,
                                               system.datum->ellipsoid);
   if (!std::isfinite(p.longitude) || !std::isfinite(p.latitude)) {
+    return false;
+  }
+  append_fixed(out, p.longitude, 8);
+  out += ", ";
+  append_fixed(out, p.latitude, 8);
+  return true;
+}
+
+void append_point_geometry(std::string &out, double easting, double northing,
+                           const CoordinateSystem &system) {
+  std::string position;
+  if (!append_position(position, easting, northing, system)) {
     out += "\"geometry\": null }";
     return;
   }
   out += "\"geometry\": { \"type\": \"Point\", \"coordinates\": [ ";
-  append_fixed(out, p.longitude, 8);
-  out += ", ";
-  append_fixed(out, p.latitude, 8);
+  out += position;
   out += " ] } }";
 }
 

@@ -30,6 +30,12 @@ void append_collection_end(std::string &out);
 // null where the projection gives no point.
 //   575123.45, 6223456.7 in EPSG:25832 ->
 //   "geometry": { "type": "Point", "coordinates": [ 10.20925115, 56.15021465 ]
+// Appends the grid point's longitude and latitude, "lon, lat" to 8
+// decimals (about 1 mm); false, and nothing appended, where the
+// projection gives none.
+bool append_position(std::string &out, double easting, double northing,
+                     const CoordinateSystem &system);
+
 //   } }
 void append_point_geometry(std::string &out, double easting, double northing,
                            const CoordinateSystem &system);

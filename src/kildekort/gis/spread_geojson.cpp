@@ -22,16 +22,11 @@ void append_ring_geometry(std::string &out, const SpreadEllipse &e,
   std::string ring;
   for (std::size_t j = 0; j < count; ++j) {
     const GridPoint v = ring_vertex(e, count, j);
-    const GeographicPoint p =
-        utm_to_geographic(v.x, v.y, system.zone, system.datum->ellipsoid);
-    if (!std::isfinite(p.longitude) || !std::isfinite(p.latitude)) {
+    ring += "[ ";
+    if (!append_position(ring, v.x, v.y, system)) {
       out += "\"geometry\": null }";
       return;
     }
-    ring += "[ ";
-    append_fixed(ring, p.longitude, 8);
-    ring += ", ";
-    append_fixed(ring, p.latitude, 8);
     ring += " ], ";
   }
   out += "\"geometry\": { \"type\": \"Polygon\", \"coordinates\": [ [ ";
