@@ -3,7 +3,8 @@
 // cut short where the input says, so that records come in pieces cut
 // anywhere. For a list of item kinds taken in turn, the scanner and the
 // model must agree on every value's kind, column, text, repeat count and
-// converted bits, and on every diagnostic. Any disagreement traps.
+// converted bits, and on every diagnostic; the lanes of the usual value,
+// wherever they give one, must give the scanner's. Any disagreement traps.
 //
 // An input is: one byte k, then k % 8 + 1 bytes of item kinds (each % 3:
 // integer, real, character); one byte c, then c % 8 bytes of read limits
@@ -176,13 +177,27 @@ void compare(std::string_view kinds, std::string_view file) {
     const rio::ItemKind kind =
         item_kind(static_cast<unsigned char>(kinds[n % kinds.size()]));
     const pv_model::Value m = model.next(model_kind(kind));
+    // The lanes of the usual value, on a copy of the statement, must give
+    // what the scanner gives wherever they give a value.
+    rio::FreeRead lanes = read;
+    std::string_view lane_text;
+    const bool usual = rio::scan_usual_value(lanes, lane_text);
     rio::ScannedValue s;
     try {
       // The end of the file within a delimited value is raised.
       s = rio::scan_value(read, kind);
     } catch (const Raised &raised) {
+      check(!usual);
       check_raised(raised, m.fault, m.fault_character);
       return;
+    }
+    if (usual) {
+      const rio::ScannedValue l = rio::scan_steps::lane_value(lanes, lane_text);
+      check(s.kind == rio::ValueKind::undelimited && s.repeat == 1);
+      check(s.joined == nullptr && l.column == s.column);
+      check(lane_text.data() == s.text.data() &&
+            lane_text.size() == s.text.size());
+      check(lanes.cursor == read.cursor && lanes.comma_null == read.comma_null);
     }
     if (s.kind == rio::ValueKind::fault) {
       try {

@@ -12,6 +12,7 @@
 #include "rio/list/value_conversion.h"
 #include "rio/list/value_scanner.h"
 #include "rio/list/value_take.h"
+#include "rio/number/plain_number.h"
 #include "rio/unit/records.h"
 
 namespace rio {
@@ -108,10 +109,51 @@ void assign_character_otherwise(const ItemDescriptor &item,
   }
 }
 
+// assign_value for a value that the take's lanes found (take_usual_value)
+// and that is not in its plain spelling: the value as the take would give
+// it, converted in full.
+[[gnu::noinline]] void assign_usual_fully(const FreeRead &read,
+                                          const ItemDescriptor &item,
+                                          std::string_view text) {
+  assign_value(read, item, scan_steps::lane_value(read, text));
+}
+
+// assign_value for a value that the take's lanes found, its text alone: a
+// character value as it stands, a number in its plain spelling converted
+// at once; anything else by assign_usual_fully.
+[[gnu::always_inline]] inline void assign_usual(const FreeRead &read,
+                                                const ItemDescriptor &item,
+                                                std::string_view text) {
+  if (item.kind == ItemKind::character) {
+    assign_character(item, text);
+    return;
+  }
+  if (item.kind == ItemKind::integer) {
+    std::int32_t number;
+    if (convert_plain_integer(text.data(), text.size(), number)) [[likely]] {
+      std::memcpy(item.address, &number, sizeof number);
+      return;
+    }
+  } else {
+    std::uint32_t bits;
+    if (convert_plain_real(text.data(), text.size(), bits)) [[likely]] {
+      std::memcpy(item.address, &bits, sizeof bits);
+      return;
+    }
+  }
+  assign_usual_fully(read, item, text);
+}
+
 // Settles one item from what the take gives: a value, or nothing for a null
 // value or a slash, passing over record ends.
 [[gnu::always_inline]] inline void settle_item(FreeRead &read,
                                                const ItemDescriptor &item) {
+  // The usual value first, from its text alone.
+  std::string_view text;
+  if (take_usual_value(read, Taking::items, text)) [[likely]] {
+    assign_usual(read, item, text);
+    return;
+  }
   // Subtle: the kinds are told apart by comparisons, the usual ones first,
   // not by a table of jumps, whose one indirect branch the processor
   // foresees worse than a few direct ones.
