@@ -290,18 +290,19 @@ std::vector<std::string> scanned_by_lanes(const std::string &file,
 // piece, within the sixteen bytes at a record's start or within the word
 // the scanner has classified, as the scanner gives it; for anything else
 // (a comma, a delimiter, a count's asterisk, a value past the word or the
-// lane, a record's end, a cursor past the lane that no word covers yet)
-// they give nothing and the scanner decides.
+// lane, a record's end) they give nothing and the scanner decides.
 TEST_F(ValueScanner, UsualValuesByTheLanes) {
   const std::string blanks_60(60, ' ');
   const ScanCase cases[] = {
-      {"   7 x 2.5\r\n", "icr", {"u'7'@3*", "u'x'@5", "u'2.5'@7*"}},
+      {"   7 x 2.5\r\n", "icr", {"u'7'@3*", "u'x'@5*", "u'2.5'@7*"}},
       {"  12, 3\r\n", "rrr", {"u'12'@2*", "u'3'@6", "e@7"}},
+      {"  12 ,3\r\n", "rrr", {"u'12'@2*", "u'3'@6", "e@7"}},
       {"1 'A' 2\r\n", "ici", {"u'1'@0*", "d'A'@2", "u'2'@6*"}},
       {"1 3*7 8\r\n", "iiii", {"u'1'@0*", "u'7'@4x3", "u'8'@6*", "e@7"}},
       {"1 a*b 9/\r\n", "icii", {"u'1'@0*", "u'a*b'@2", "u'9'@6*", "s@7"}},
-      {blanks_60 + "12 345\r\n", "ii", {"u'12'@60", "u'345'@63"}},
-      {"5 " + blanks_60 + "6\r\n", "ii", {"u'5'@0*", "u'6'@62"}},
+      {blanks_60 + "12 345\r\n", "ii", {"u'12'@60*", "u'345'@63"}},
+      {"5 " + blanks_60 + "6\r\n", "ii", {"u'5'@0*", "u'6'@62*"}},
+      {"5 " + blanks_60 + " 678\r\n", "ii", {"u'5'@0*", "u'678'@63"}},
       {"1\r\n2\r\n", "iii", {"u'1'@0*", "e@1", "u'2'@0*"}},
   };
   for (const ScanCase &c : cases) {

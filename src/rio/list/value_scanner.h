@@ -472,20 +472,24 @@ ScannedValue scan_past_piece(ValueScan &scan, ItemKind kind);
 
 // The usual value of scan_value found by its lanes alone: an undelimited
 // value that ends in its piece, after blanks and TABs at most, within the
-// lane at a record's start or the word the window holds. Sets text and
-// leaves the scan as scan_value would (the value is lane_value(scan, text));
-// false, with the scan as it was, for anything else, which scan_value
-// decides. The two agree wherever this gives a value (the differential fuzz
-// target checks it).
-//   "  12 3" at 0 -> "12"; then (window) "3"     "2*5", "'a'", ",7" -> false
+// lane at a record's start or the word the window holds, classified at the
+// cursor as scan_value classifies it when it does not cover the cursor.
+// Sets text and leaves the scan as scan_value would (the value is
+// lane_value(scan, text)); false for anything else, which scan_value
+// decides, with the scan as it was but for that window. The two agree
+// wherever this gives a value (the differential fuzz target checks it).
+//   "  12 3" at 0 -> "12"; then "3"     "2*5", "'a'", ",7" -> false
 [[gnu::always_inline]] inline bool scan_usual_value(ValueScan &scan,
                                                     std::string_view &text) {
   using namespace scan_steps;
-  if (scan.cursor - scan.window_start < class_word_bytes) {
-    return scan_in_window(scan, text);
+  if (scan.cursor - scan.window_start >= class_word_bytes) {
+    if (scan.cursor == 0 && scan.window_start == no_window &&
+        scan_in_lane(scan, text)) {
+      return true;
+    }
+    classify_window(scan, scan.cursor);
   }
-  return scan.cursor == 0 && scan.window_start == no_window &&
-         scan_in_lane(scan, text);
+  return scan_in_window(scan, text);
 }
 
 // Discards the rest of the record and makes the next one current (the
