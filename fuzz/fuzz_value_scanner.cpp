@@ -178,10 +178,12 @@ void compare(std::string_view kinds, std::string_view file) {
         item_kind(static_cast<unsigned char>(kinds[n % kinds.size()]));
     const pv_model::Value m = model.next(model_kind(kind));
     // The lanes of the usual value, on a copy of the statement, must give
-    // what the scanner gives wherever they give a value.
+    // what the scanner gives wherever they give a value; with more values
+    // to follow or not, as the input's kinds say.
     rio::FreeRead lanes = read;
     std::string_view lane_text;
-    const bool usual = rio::scan_usual_value(lanes, lane_text);
+    const bool usual = rio::scan_usual_value(
+        lanes, lane_text, (static_cast<unsigned char>(kinds[0]) & 8U) != 0);
     rio::ScannedValue s;
     try {
       // The end of the file within a delimited value is raised.

@@ -252,9 +252,10 @@ TEST_F(ValueScanner, DelimitedValuesAcrossTheFirstSixteenBytes) {
 }
 
 // Scans as scanned does, each value first by the lanes of the usual value
-// on a copy of the statement: where they give one, it must be the value
-// the scanner gives and leave the statement as the scanner does; such a
-// value is described with a trailing '*'.
+// on copies of the statement, with more values to follow and without:
+// where they give one, it must be the value the scanner gives and leave
+// the statement as the scanner does; such a value is described with a
+// trailing '*'.
 std::vector<std::string> scanned_by_lanes(const std::string &file,
                                           const std::string &kinds) {
   write_file("in.kld", file);
@@ -266,17 +267,25 @@ std::vector<std::string> scanned_by_lanes(const std::string &file,
     if (at_record_end) {
       rio::next_record(read);
     }
-    rio::FreeRead lanes = read;
-    std::string_view text;
-    const bool usual = rio::scan_usual_value(lanes, text);
+    rio::FreeRead lanes[2] = {read, read};
+    std::string_view texts[2];
+    const bool usual[2] = {rio::scan_usual_value(lanes[0], texts[0], false),
+                           rio::scan_usual_value(lanes[1], texts[1], true)};
     const rio::ScannedValue value = rio::scan_value(read, kind_of(letter));
     std::string description = described(value);
-    if (usual) {
-      EXPECT_EQ(described(rio::scan_steps::lane_value(lanes, text)),
-                description);
-      EXPECT_EQ(text.data(), value.text.data());
-      EXPECT_EQ(lanes.cursor, read.cursor);
-      EXPECT_EQ(lanes.comma_null, read.comma_null);
+    for (int more_follow = 0; more_follow < 2; ++more_follow) {
+      if (usual[more_follow]) {
+        EXPECT_EQ(described(rio::scan_steps::lane_value(lanes[more_follow],
+                                                        texts[more_follow])),
+                  description);
+        EXPECT_EQ(texts[more_follow].data(), value.text.data());
+        EXPECT_EQ(lanes[more_follow].cursor, read.cursor);
+        EXPECT_EQ(lanes[more_follow].comma_null, read.comma_null);
+      }
+    }
+    // Either way the lanes find the same values.
+    EXPECT_EQ(usual[0], usual[1]);
+    if (usual[0]) {
       description += '*';
     }
     values.push_back(description);

@@ -145,12 +145,13 @@ void assign_character_otherwise(const ItemDescriptor &item,
 }
 
 // Settles one item from what the take gives: a value, or nothing for a null
-// value or a slash, passing over record ends.
-[[gnu::always_inline]] inline void settle_item(FreeRead &read,
-                                               const ItemDescriptor &item) {
+// value or a slash, passing over record ends. more_follow: items follow it
+// in the list.
+[[gnu::always_inline]] inline void
+settle_item(FreeRead &read, const ItemDescriptor &item, bool more_follow) {
   // The usual value first, from its text alone.
   std::string_view text;
-  if (take_usual_value(read, Taking::items, text)) [[likely]] {
+  if (take_usual_value(read, Taking::items, text, more_follow)) [[likely]] {
     assign_usual(read, item, text);
     return;
   }
@@ -182,7 +183,7 @@ void assign_character_otherwise(const ItemDescriptor &item,
 
 void read_free_items(FreeRead &read, std::span<const ItemDescriptor> items) {
   for (const ItemDescriptor &item : items) {
-    settle_item(read, item);
+    settle_item(read, item, &item != &items.back());
   }
   finish_record(read);
 }

@@ -474,16 +474,19 @@ ScannedValue scan_past_piece(ValueScan &scan, ItemKind kind);
 // value that ends in its piece, after blanks and TABs at most, within the
 // lane at a record's start or the word the window holds, classified at the
 // cursor as scan_value classifies it when it does not cover the cursor.
-// Sets text and leaves the scan as scan_value would (the value is
-// lane_value(scan, text)); false for anything else, which scan_value
-// decides, with the scan as it was but for that window. The two agree
-// wherever this gives a value (the differential fuzz target checks it).
+// more_follow: the caller takes further values from the record, so that at
+// its start the word that serves them too is classified at once, not the
+// lane alone first. Sets text and leaves the scan as scan_value would (the
+// value is lane_value(scan, text)); false for anything else, which
+// scan_value decides, with the scan as it was but for that window. The two
+// agree wherever this gives a value (the differential fuzz target checks
+// it).
 //   "  12 3" at 0 -> "12"; then "3"     "2*5", "'a'", ",7" -> false
-[[gnu::always_inline]] inline bool scan_usual_value(ValueScan &scan,
-                                                    std::string_view &text) {
+[[gnu::always_inline]] inline bool
+scan_usual_value(ValueScan &scan, std::string_view &text, bool more_follow) {
   using namespace scan_steps;
   if (scan.cursor - scan.window_start >= class_word_bytes) {
-    if (scan.cursor == 0 && scan.window_start == no_window &&
+    if (!more_follow && scan.cursor == 0 && scan.window_start == no_window &&
         scan_in_lane(scan, text)) {
       return true;
     }

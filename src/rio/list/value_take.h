@@ -101,18 +101,21 @@ take_value(FreeRead &read, ItemKind kind, Taking taking) {
   return value;
 }
 
-// take_value's usual event by scan_usual_value's lanes: true, with the
-// value's text, where take_value would give lane_value(read, text) (no
-// value is handed on, and the scan finds an undelimited value that ends in
-// its piece); false, with the statement as it was, for anything else,
-// which take_value decides.
+// take_value's usual event by scan_usual_value's lanes (more_follow as
+// there): true, with the value's text, where take_value would give
+// lane_value(read, text) (no value is handed on, and the scan finds an
+// undelimited value that ends in its piece); false, with the statement as
+// it was but for the scan's window, for anything else, which take_value
+// decides.
 //   "  12 3" (items) -> "12"; "3"     "2*5", or a value handed on -> false
-[[gnu::always_inline]] inline bool
-take_usual_value(FreeRead &read, Taking taking, std::string_view &text) {
+[[gnu::always_inline]] inline bool take_usual_value(FreeRead &read,
+                                                    Taking taking,
+                                                    std::string_view &text,
+                                                    bool more_follow) {
   if (taking == Taking::items && read.repeat_left > 0) {
     return false;
   }
-  if (!scan_usual_value(read, text)) {
+  if (!scan_usual_value(read, text, more_follow)) {
     return false;
   }
   read.found_value = true;
