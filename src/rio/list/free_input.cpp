@@ -155,6 +155,11 @@ settle_item(FreeRead &read, const ItemDescriptor &item, bool more_follow) {
     assign_usual(read, item, text);
     return;
   }
+  if (item.kind == ItemKind::character &&
+      take_usual_delimited(read, Taking::items, text)) {
+    assign_character(item, text);
+    return;
+  }
   // Subtle: the kinds are told apart by comparisons, the usual ones first,
   // not by a table of jumps, whose one indirect branch the processor
   // foresees worse than a few direct ones.

@@ -495,6 +495,47 @@ scan_usual_value(ValueScan &scan, std::string_view &text, bool more_follow) {
   return scan_in_window(scan, text);
 }
 
+// scan_value's usual delimited value for a character item, by the window
+// alone: after blanks and TABs at most, an apostrophe or a quotation mark
+// whose closing one stands in the piece, not doubled. Sets text to the
+// value's inside and leaves the scan as scan_value would (the value is
+// delimited, at the opening delimiter's column); false, with the scan as
+// it was, for anything else (and when the window does not cover the
+// cursor, as it does once scan_usual_value has given false), which
+// scan_value decides.
+//   "1 'Ovn' 2" at 1 -> "Ovn"     "'it''s'", "'a" going on -> false
+[[gnu::always_inline]] inline bool
+scan_usual_delimited(ValueScan &scan, std::string_view &text) {
+  using namespace scan_steps;
+  if (scan.cursor - scan.window_start >= class_word_bytes) {
+    return false;
+  }
+  const std::uint64_t starts =
+      scan.window.nonblanks >> (scan.cursor - scan.window_start);
+  if (starts == 0) {
+    return false;
+  }
+  const char *p = scan.piece.data;
+  const std::size_t n = scan.piece.length;
+  const std::size_t start =
+      scan.cursor + static_cast<std::size_t>(std::countr_zero(starts));
+  if (start == n) {
+    return false;
+  }
+  const char d = p[start];
+  if (d != '\'' && d != '"') {
+    return false;
+  }
+  const std::size_t close = find_delimiter(scan, d, start + 1);
+  if (close < n && (close + 1 == n ? scan.piece.complete : p[close + 1] != d)) {
+    scan.comma_null = false;
+    scan.cursor = close + 1;
+    text = {p + start + 1, close - start - 1};
+    return true;
+  }
+  return false;
+}
+
 // Discards the rest of the record and makes the next one current (the
 // end-of-file diagnostic when there is none), as the search for a value does
 // at a record end.

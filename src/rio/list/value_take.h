@@ -122,4 +122,21 @@ take_value(FreeRead &read, ItemKind kind, Taking taking) {
   return true;
 }
 
+// take_usual_value for a character item's delimited value, by
+// scan_usual_delimited: true, with the value's inside, where take_value
+// would give that delimited value; false, with the statement as it was,
+// for anything else.
+//   "1 'Ovn' 2" (items) at 1 -> "Ovn"     "2*'a'" -> false
+[[gnu::always_inline]] inline bool
+take_usual_delimited(FreeRead &read, Taking taking, std::string_view &text) {
+  if (taking == Taking::items && read.repeat_left > 0) {
+    return false;
+  }
+  if (!scan_usual_delimited(read, text)) {
+    return false;
+  }
+  read.found_value = true;
+  return true;
+}
+
 } // namespace rio
