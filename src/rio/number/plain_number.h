@@ -146,14 +146,21 @@ take_exponent(const char *text, unsigned n, std::uint32_t others,
   const auto digit_at = [text](unsigned at) {
     return static_cast<std::int32_t>(text[at] - '0');
   };
+  // Subtle: both the one digit and the two are worked out and one is kept
+  // by a mask, with no branch on how many there are (a file mixes both);
+  // the byte after a single digit, read for it, lies within the bytes
+  // that may be read past the text. The sign is applied the same way.
+  const std::int32_t first = digit_at(last_other + 1);
+  const std::int32_t two_digits =
+      -static_cast<std::int32_t>(exponent_digits - 1);
   const std::int32_t value =
-      exponent_digits == 1
-          ? digit_at(last_other + 1)
-          : digit_at(last_other + 1) * 10 + digit_at(last_other + 2);
+      first + ((first * 9 + digit_at(last_other + 2)) & two_digits);
   if (value > max_exponent_value) {
     return false;
   }
-  exponent = exponent_sign == '-' ? -value : value;
+  const std::int32_t negative =
+      -static_cast<std::int32_t>(exponent_sign == '-');
+  exponent = (value ^ negative) - negative;
   return true;
 }
 
