@@ -19,27 +19,21 @@ inline constexpr std::size_t line_end_word_bytes = 64;
 void mark_line_ends(const char *bytes, std::size_t length,
                     std::uint64_t *bits) noexcept;
 
-// Marks the end of the data, position length, in bits made by
-// mark_line_ends for this length, so that a search stops there: bits holds
-// length / 64 + 1 words.
-//   length 7 -> bit 7 of bits[0] set too     length 64 -> bits[1] = 1
-inline void mark_data_end(std::uint64_t *bits, std::size_t length) noexcept {
-  const std::size_t word = length / line_end_word_bytes;
-  const std::size_t bit = length % line_end_word_bytes;
-  // Subtle: a word that starts at the end holds nothing of the data yet.
-  const std::uint64_t marks = bit == 0 ? 0 : bits[word];
-  bits[word] = marks | (std::uint64_t{1} << bit);
-}
-
-// The first marked position at or after from (at most length), which is
-// length when no line end stands before it (bits made by mark_line_ends and
-// mark_data_end for this length).
-inline std::size_t next_marked(const std::uint64_t *bits,
-                               std::size_t from) noexcept {
+// The first marked position at or after from, or length when there is none
+// before it (bits made by mark_line_ends for this length).
+inline std::size_t next_marked(const std::uint64_t *bits, std::size_t from,
+                               std::size_t length) noexcept {
+  if (from >= length) {
+    return length;
+  }
   std::size_t word = from / line_end_word_bytes;
   std::uint64_t marks =
       bits[word] & (~std::uint64_t{0} << (from % line_end_word_bytes));
+  const std::size_t last_word = (length - 1) / line_end_word_bytes;
   while (marks == 0) {
+    if (word == last_word) {
+      return length;
+    }
     marks = bits[++word];
   }
   return word * line_end_word_bytes +

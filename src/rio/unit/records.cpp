@@ -38,7 +38,6 @@ bool fill_buffer(Unit &unit, int line) {
   b.valid = got.count;
   b.end_of_file = got.count == 0;
   mark_line_ends(b.data.get(), b.valid, b.line_ends);
-  mark_data_end(b.line_ends, b.valid);
   return got.count > 0;
 }
 

@@ -16,11 +16,11 @@ namespace rio {
 
 // Makes the piece from the buffer's cursor up to the first CR or LF, or to
 // the end of the data when neither is there, the statement's piece; the
-// buffer's cursor, at most the end of the data, moves to its end.
+// buffer's cursor moves to its end.
 inline const Piece &piece_at_cursor(Statement &s) {
   TransferBuffer &b = s.unit->buffer;
   const char *start = b.data.get() + b.cursor;
-  const std::size_t stop = next_marked(b.line_ends, b.cursor);
+  const std::size_t stop = next_marked(b.line_ends, b.cursor, b.valid);
   s.piece = {start, stop - b.cursor, stop < b.valid || b.end_of_file};
   s.cursor = 0;
   b.cursor = stop;

@@ -26,10 +26,9 @@ struct TransferBuffer {
   bool dirty{false};            // holds output not yet written
   bool end_of_file{false};      // a fill delivered no byte
   std::int64_t file_offset{0};  // output: offset in the file of data[0]
-  // Bit i set when data[i] is a CR or LF, and bit valid, the end of the
-  // data; made once per fill of a file's buffer, so that finding the end of
-  // a record is a look-up.
-  std::uint64_t line_ends[transfer_buffer_size / 64 + 1]{};
+  // Bit i set when data[i] is a CR or LF; made once per fill of a file's
+  // buffer, so that finding the end of a record is a look-up.
+  std::uint64_t line_ends[transfer_buffer_size / 64]{};
 };
 
 } // namespace rio
