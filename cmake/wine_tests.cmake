@@ -52,8 +52,9 @@ pv_wine_test(rio_conversion_test)
 add_executable(kildekort_conversion_test
   unit/exact_real_test.cpp
   kildekort/geodesy_test.cpp)
+# The exact double is checked against real input's full path as well.
 target_link_libraries(kildekort_conversion_test PRIVATE pv_kildekort_geodesy
-                                                        gtest_main)
+                                                        pv_rio_list gtest_main)
 target_compile_options(kildekort_conversion_test PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 add_test(NAME kildekort_conversion_test
          COMMAND ${PV_WINE} $<TARGET_FILE:kildekort_conversion_test>)
