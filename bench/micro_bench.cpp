@@ -76,19 +76,14 @@ void read_source_blocks(benchmark::State &state) {
   float x = 0;
   float y = 0;
   float q = 0;
-  const rio::ItemDescriptor record_a_items[] = {
-      {rio::ItemKind::integer, 4, &inr},
-      {rio::ItemKind::character, 8, ch8},
-      {rio::ItemKind::real, 4, &x},
-      {rio::ItemKind::real, 4, &y}};
-  const rio::ItemDescriptor record_b_items[] = {{rio::ItemKind::real, 4, &q}};
   for (auto _ : state) {
     file.connect();
     for (int k = 0; k < blocks; ++k) {
       rio::FreeRead a = rio::begin_free_read(source_unit, 36);
-      rio::read_free_items(a, record_a_items);
+      rio::read_free_items(a, rio::integer_item(inr), rio::character_item(ch8),
+                           rio::real_item(x), rio::real_item(y));
       rio::FreeRead b = rio::begin_free_read(source_unit, 37);
-      rio::read_free_items(b, record_b_items);
+      rio::read_free_items(b, rio::real_item(q));
       rio::begin_formatted(source_unit, rio::Direction::input, skip_record,
                            false, 38);
       benchmark::DoNotOptimize(x + y + q);
@@ -168,12 +163,11 @@ void finish_long_records(benchmark::State &state) {
   }
   std::fclose(out);
   float q = 0;
-  const rio::ItemDescriptor q_items[] = {{rio::ItemKind::real, 4, &q}};
   for (auto _ : state) {
     rio::connect_unit(source_unit, path, "old", 32);
     for (int k = 0; k < records; ++k) {
       rio::FreeRead b = rio::begin_free_read(source_unit, 37);
-      rio::read_free_items(b, q_items);
+      rio::read_free_items(b, rio::real_item(q));
     }
     rio::disconnect_unit(source_unit, 43);
   }

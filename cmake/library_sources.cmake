@@ -23,5 +23,5 @@ function(pv_seam_test_executable name)
   target_compile_definitions(${name} PRIVATE PV_SYSCALL_SEAM)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src
                                              ${PROJECT_SOURCE_DIR}/tests/support)
-  target_compile_options(${name} PRIVATE -Wno-restrict)
+  target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 endfunction()

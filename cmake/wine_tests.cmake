@@ -41,7 +41,7 @@ add_executable(rio_conversion_test
   unit/real_input_test.cpp)
 target_link_libraries(rio_conversion_test PRIVATE pv_ending gtest_main)
 target_include_directories(rio_conversion_test PRIVATE support)
-target_compile_options(rio_conversion_test PRIVATE -Wno-restrict)
+target_compile_options(rio_conversion_test PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 add_test(NAME rio_conversion_test
          COMMAND ${PV_WINE} $<TARGET_FILE:rio_conversion_test>)
 pv_wine_test(rio_conversion_test)
@@ -54,11 +54,12 @@ add_executable(kildekort_conversion_test
   unit/exact_real_test.cpp
   kildekort/model_test.cpp
   kildekort/geodesy_test.cpp)
+# The exact double is checked against real input's full path as well.
 target_link_libraries(kildekort_conversion_test PRIVATE pv_kildekort_geodesy
                                                         pv_kildekort_read
                                                         pv_rio_list
                                                         gtest_main)
-target_compile_options(kildekort_conversion_test PRIVATE -Wno-restrict)
+target_compile_options(kildekort_conversion_test PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 add_test(NAME kildekort_conversion_test
          COMMAND ${PV_WINE} $<TARGET_FILE:kildekort_conversion_test>)
 pv_wine_test(kildekort_conversion_test)

@@ -3,7 +3,9 @@
 // cut short where the input says, so that records come in pieces cut
 // anywhere. For a list of item kinds taken in turn, the scanner and the
 // model must agree on every value's kind, column, text, repeat count and
-// converted bits, and on every diagnostic. Any disagreement traps.
+// converted bits, and on every diagnostic; the lanes of the usual value
+// and of the usual delimited one, wherever they give one, must give the
+// scanner's. Any disagreement traps.
 //
 // An input is: one byte k, then k % 8 + 1 bytes of item kinds (each % 3:
 // integer, real, character); one byte c, then c % 8 bytes of read limits
@@ -176,13 +178,45 @@ void compare(std::string_view kinds, std::string_view file) {
     const rio::ItemKind kind =
         item_kind(static_cast<unsigned char>(kinds[n % kinds.size()]));
     const pv_model::Value m = model.next(model_kind(kind));
+    // The lanes of the usual value, on a copy of the statement, must give
+    // what the scanner gives wherever they give a value; with more values
+    // to follow or not, as the input's kinds say.
+    rio::FreeRead lanes = read;
+    std::string_view lane_text;
+    const bool usual = rio::scan_usual_value(
+        lanes, lane_text, (static_cast<unsigned char>(kinds[0]) & 8U) != 0);
+    // For a character item where they give none, the lane of the usual
+    // delimited value.
+    rio::FreeRead delimited = lanes;
+    std::string_view inside;
+    const bool usual_delimited = !usual && kind == rio::ItemKind::character &&
+                                 rio::scan_usual_delimited(delimited, inside);
     rio::ScannedValue s;
     try {
       // The end of the file within a delimited value is raised.
       s = rio::scan_value(read, kind);
     } catch (const Raised &raised) {
+      check(!usual && !usual_delimited);
       check_raised(raised, m.fault, m.fault_character);
       return;
+    }
+    if (usual_delimited) {
+      check(s.kind == rio::ValueKind::delimited && s.repeat == 1);
+      check(s.joined == nullptr && !s.past_record_end);
+      check(inside.data() == s.text.data() && inside.size() == s.text.size());
+      check(s.column == delimited.record_offset +
+                            static_cast<std::uint64_t>(inside.data() - 1 -
+                                                       delimited.piece.data));
+      check(delimited.cursor == read.cursor &&
+            delimited.comma_null == read.comma_null);
+    }
+    if (usual) {
+      const rio::ScannedValue l = rio::scan_steps::lane_value(lanes, lane_text);
+      check(s.kind == rio::ValueKind::undelimited && s.repeat == 1);
+      check(s.joined == nullptr && l.column == s.column);
+      check(lane_text.data() == s.text.data() &&
+            lane_text.size() == s.text.size());
+      check(lanes.cursor == read.cursor && lanes.comma_null == read.comma_null);
     }
     if (s.kind == rio::ValueKind::fault) {
       try {

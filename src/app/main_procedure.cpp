@@ -105,18 +105,9 @@ void skip_records(const rio::EncodedFormat &format, int line) {
   rio::begin_formatted(source_unit, rio::Direction::input, format, false, line);
 }
 
-rio::ItemDescriptor integer_item(std::int32_t &variable) {
-  return {rio::ItemKind::integer, sizeof variable, &variable};
-}
-
-rio::ItemDescriptor real_item(float &variable) {
-  return {rio::ItemKind::real, sizeof variable, &variable};
-}
-
-template <std::size_t N>
-rio::ItemDescriptor character_item(char (&variable)[N]) {
-  return {rio::ItemKind::character, N, variable};
-}
+using rio::character_item;
+using rio::integer_item;
+using rio::real_item;
 
 using rio::centre_arithmetic::add;
 using rio::centre_arithmetic::product;
@@ -140,8 +131,7 @@ void main_procedure(Variables &v) {
   write_console(prompt_4_to_6, 24);
 
   rio::FreeRead name_read = rio::begin_free_read(console_in, 27);
-  const rio::ItemDescriptor name_items[] = {character_item(v.ch100)};
-  rio::read_free_items(name_read, name_items);
+  rio::read_free_items(name_read, character_item(v.ch100));
 
   v.xqsum = 0.0F; // line 29
   v.yqsum = 0.0F; // line 30
@@ -151,8 +141,7 @@ void main_procedure(Variables &v) {
   rio::connect_unit(source_unit, {v.ch100, sizeof v.ch100}, "old", 32);
 
   rio::FreeRead count_read = rio::begin_free_read(source_unit, 33);
-  const rio::ItemDescriptor count_items[] = {integer_item(v.n)};
-  rio::read_free_items(count_read, count_items);
+  rio::read_free_items(count_read, integer_item(v.n));
 
   skip_records(skip_header, 34);
 
@@ -161,16 +150,13 @@ void main_procedure(Variables &v) {
   // 32-bit counter it is).
   std::int32_t trips = v.n;
   v.i = 1;
-  const rio::ItemDescriptor block_a_items[] = {integer_item(v.inr),
-                                               character_item(v.ch8),
-                                               real_item(v.x), real_item(v.y)};
-  const rio::ItemDescriptor block_b_items[] = {real_item(v.q)};
   for (; trips > 0; --trips) {
     rio::FreeRead block_a = rio::begin_free_read(source_unit, 36);
-    rio::read_free_items(block_a, block_a_items);
+    rio::read_free_items(block_a, integer_item(v.inr), character_item(v.ch8),
+                         real_item(v.x), real_item(v.y));
 
     rio::FreeRead block_b = rio::begin_free_read(source_unit, 37);
-    rio::read_free_items(block_b, block_b_items);
+    rio::read_free_items(block_b, real_item(v.q));
 
     skip_records(skip_record, 38);
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -247,6 +248,98 @@ TEST_F(ValueScanner, DelimitedValuesAcrossTheFirstSixteenBytes) {
   for (const ScanCase &c : cases) {
     SCOPED_TRACE(c.file);
     EXPECT_EQ(scanned(c.file, c.kinds), c.values);
+  }
+}
+
+// Scans as scanned does, each value first by the lanes of the usual value
+// on copies of the statement, with more values to follow and without, and
+// for a character item where they give none by the lane of the usual
+// delimited value: where a lane gives one, it must be the value the
+// scanner gives and leave the statement as the scanner does; such a value
+// is described with a trailing '*'.
+std::vector<std::string> scanned_by_lanes(const std::string &file,
+                                          const std::string &kinds) {
+  write_file("in.kld", file);
+  rio::connect_unit(file_unit, "in.kld", "old", 32);
+  rio::FreeRead read = rio::begin_free_read(file_unit, 36);
+  std::vector<std::string> values;
+  bool at_record_end = false;
+  for (const char letter : kinds) {
+    if (at_record_end) {
+      rio::next_record(read);
+    }
+    rio::FreeRead lanes[2] = {read, read};
+    std::string_view texts[2];
+    const bool usual[2] = {rio::scan_usual_value(lanes[0], texts[0], false),
+                           rio::scan_usual_value(lanes[1], texts[1], true)};
+    // A character item's delimited value, after the lanes gave none.
+    rio::FreeRead delimited = lanes[0];
+    std::string_view inside;
+    const bool usual_delimited = !usual[0] && letter == 'c' &&
+                                 rio::scan_usual_delimited(delimited, inside);
+    const rio::ScannedValue value = rio::scan_value(read, kind_of(letter));
+    std::string description = described(value);
+    if (usual_delimited) {
+      EXPECT_EQ(value.kind, rio::ValueKind::delimited);
+      EXPECT_EQ(value.joined, nullptr);
+      EXPECT_EQ(inside.data(), value.text.data());
+      EXPECT_EQ(inside.size(), value.text.size());
+      EXPECT_EQ(value.column,
+                delimited.record_offset +
+                    static_cast<std::uint64_t>(inside.data() - 1 -
+                                               delimited.piece.data));
+      EXPECT_EQ(delimited.cursor, read.cursor);
+      EXPECT_EQ(delimited.comma_null, read.comma_null);
+      description += '*';
+    }
+    for (int more_follow = 0; more_follow < 2; ++more_follow) {
+      if (usual[more_follow]) {
+        EXPECT_EQ(described(rio::scan_steps::lane_value(lanes[more_follow],
+                                                        texts[more_follow])),
+                  description);
+        EXPECT_EQ(texts[more_follow].data(), value.text.data());
+        EXPECT_EQ(lanes[more_follow].cursor, read.cursor);
+        EXPECT_EQ(lanes[more_follow].comma_null, read.comma_null);
+      }
+    }
+    // Either way the lanes find the same values.
+    EXPECT_EQ(usual[0], usual[1]);
+    if (usual[0]) {
+      description += '*';
+    }
+    values.push_back(description);
+    at_record_end = value.kind == rio::ValueKind::end_of_record;
+  }
+  rio::disconnect_unit(file_unit, 43);
+  return values;
+}
+
+// The lanes of the usual value give an undelimited value that ends in its
+// piece, within the sixteen bytes at a record's start or within the word
+// the scanner has classified, as the scanner gives it; for anything else
+// (a comma, a delimiter, a count's asterisk, a value past the word or the
+// lane, a record's end, a delimited value that holds a doubled delimiter
+// or goes on past its record) they give nothing and the scanner decides.
+TEST_F(ValueScanner, UsualValuesByTheLanes) {
+  const std::string blanks_60(60, ' ');
+  const ScanCase cases[] = {
+      {"   7 x 2.5\r\n", "icr", {"u'7'@3*", "u'x'@5*", "u'2.5'@7*"}},
+      {"  12, 3\r\n", "rrr", {"u'12'@2*", "u'3'@6", "e@7"}},
+      {"  12 ,3\r\n", "rrr", {"u'12'@2*", "u'3'@6", "e@7"}},
+      {"1 'A' 2\r\n", "ici", {"u'1'@0*", "d'A'@2*", "u'2'@6*"}},
+      {"1 \"b'c\" 'it''s' 'd\r\ne' x\r\n",
+       "icccc",
+       {"u'1'@0*", "d'b'c'@2*", "d'it's'@8j", "d'de'@16+j", "u'x'@3*"}},
+      {"1 3*7 8\r\n", "iiii", {"u'1'@0*", "u'7'@4x3", "u'8'@6*", "e@7"}},
+      {"1 a*b 9/\r\n", "icii", {"u'1'@0*", "u'a*b'@2", "u'9'@6*", "s@7"}},
+      {blanks_60 + "12 345\r\n", "ii", {"u'12'@60*", "u'345'@63"}},
+      {"5 " + blanks_60 + "6\r\n", "ii", {"u'5'@0*", "u'6'@62*"}},
+      {"5 " + blanks_60 + " 678\r\n", "ii", {"u'5'@0*", "u'678'@63"}},
+      {"1\r\n2\r\n", "iii", {"u'1'@0*", "e@1", "u'2'@0*"}},
+  };
+  for (const ScanCase &c : cases) {
+    SCOPED_TRACE(c.file);
+    EXPECT_EQ(scanned_by_lanes(c.file, c.kinds), c.values);
   }
 }
 

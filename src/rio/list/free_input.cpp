@@ -1,146 +1,14 @@
-// Free-format input: settling the items of a read statement from what the
-// take gives, and storing each value by the kind of its item.
+// Free-format input: the items of a read statement settled in list order.
 #include "rio/list/free_input.h"
 
-#include <array>
-#include <bit>
-#include <cstdint>
-#include <cstring>
-#include <string_view>
-
-#include "rio/list/read_diagnostics.h"
-#include "rio/list/value_conversion.h"
-#include "rio/list/value_scanner.h"
-#include "rio/list/value_take.h"
+#include "rio/list/item_settling.h"
 #include "rio/unit/records.h"
 
 namespace rio {
-namespace {
-
-// Stores a character value into a character item: its first item.length
-// bytes, or the value padded with blanks. Subtle: every value text lies
-// where the sixteen bytes from its start may be read (a transfer buffer, or
-// a joined value's kept bytes), so an item of 8 to 16 bytes is filled from
-// two words without library calls.
-void assign_character_otherwise(const ItemDescriptor &item,
-                                std::string_view text) {
-  char *target = static_cast<char *>(item.address);
-  const std::size_t kept =
-      text.size() < item.length ? text.size() : item.length;
-  if constexpr (std::endian::native == std::endian::little) {
-    if (item.length >= sizeof(std::uint64_t) &&
-        item.length <= 2 * sizeof(std::uint64_t)) {
-      constexpr std::uint64_t blanks = 0x2020202020202020ULL;
-      // low_bytes[n]: the low n bytes of a word.
-      constexpr std::array<std::uint64_t, 9> low_bytes = {0,
-                                                          0xFF,
-                                                          0xFFFF,
-                                                          0xFFFFFF,
-                                                          0xFFFFFFFF,
-                                                          0xFFFFFFFFFF,
-                                                          0xFFFFFFFFFFFF,
-                                                          0xFFFFFFFFFFFFFF,
-                                                          ~std::uint64_t{0}};
-      std::uint64_t words[2];
-      std::memcpy(words, text.data(), sizeof words);
-      const std::uint64_t keep_first = low_bytes[kept < 8 ? kept : 8];
-      const std::uint64_t keep_second = low_bytes[kept > 8 ? kept - 8 : 0];
-      words[0] = (words[0] & keep_first) | (blanks & ~keep_first);
-      words[1] = (words[1] & keep_second) | (blanks & ~keep_second);
-      // Two stores of eight bytes, overlapping when the item is shorter
-      // than sixteen.
-      char padded[sizeof words];
-      std::memcpy(padded, words, sizeof padded);
-      std::memcpy(target, padded, 8);
-      std::memcpy(target + item.length - 8, padded + item.length - 8, 8);
-      return;
-    }
-  }
-  std::memcpy(target, text.data(), kept);
-  std::memset(target + kept, ' ', item.length - kept);
-}
-
-// assign_character_otherwise, an item of eight bytes (a source's name) in
-// the caller: one word of the value, its bytes past the value's end
-// blanks, stored at once.
-//   "KILDE1" -> "KILDE1  "     "SOURCE-NAME" -> "SOURCE-N"
-[[gnu::always_inline]] inline void assign_character(const ItemDescriptor &item,
-                                                    std::string_view text) {
-  if constexpr (std::endian::native == std::endian::little) {
-    if (item.length == sizeof(std::uint64_t)) {
-      constexpr std::uint64_t blanks = 0x2020202020202020ULL;
-      std::uint64_t word;
-      std::memcpy(&word, text.data(), sizeof word);
-      const std::size_t kept =
-          text.size() < sizeof word ? text.size() : sizeof word;
-      // The low kept bytes of a word; the shift of 8 * kept bits in two
-      // halves, so that a whole word takes no shift by its width.
-      const auto half = static_cast<unsigned>(4 * kept);
-      const std::uint64_t keep = ~((~std::uint64_t{0} << half) << half);
-      word = (word & keep) | (blanks & ~keep);
-      std::memcpy(item.address, &word, sizeof word);
-      return;
-    }
-  }
-  assign_character_otherwise(item, text);
-}
-
-// Stores a value into its item: a character value as it stands, a number
-// converted by the item's kind (in its plain spelling at once); a number
-// that cannot be converted raises its diagnostic.
-[[gnu::always_inline]] inline void assign_value(const FreeRead &read,
-                                                const ItemDescriptor &item,
-                                                const ScannedValue &value) {
-  if (item.kind == ItemKind::character) {
-    assign_character(item, value.text);
-  } else if (item.kind == ItemKind::integer) {
-    const IntegerConversion number = integer_value(value);
-    if (number.fault.kind != ReadFaultKind::none) [[unlikely]] {
-      raise_read_fault(read, value, number.fault);
-    }
-    std::memcpy(item.address, &number.value, sizeof number.value);
-  } else {
-    const RealConversion real = real_bits(value);
-    if (real.fault.kind != ReadFaultKind::none) [[unlikely]] {
-      raise_read_fault(read, value, real.fault);
-    }
-    std::memcpy(item.address, &real.bits, sizeof real.bits);
-  }
-}
-
-// Settles one item from what the take gives: a value, or nothing for a null
-// value or a slash, passing over record ends.
-[[gnu::always_inline]] inline void settle_item(FreeRead &read,
-                                               const ItemDescriptor &item) {
-  // Subtle: the kinds are told apart by comparisons, the usual ones first,
-  // not by a table of jumps, whose one indirect branch the processor
-  // foresees worse than a few direct ones.
-  for (;;) {
-    const ScannedValue value = take_value(read, item.kind, Taking::items);
-    if (value.kind == ValueKind::undelimited) [[likely]] {
-      assign_value(read, item, value);
-      return;
-    }
-    if (value.kind == ValueKind::delimited) {
-      assign_character(item, value.text);
-      return;
-    }
-    if (value.kind == ValueKind::fault) [[unlikely]] {
-      raise_read_fault(read, value, *value.fault);
-    }
-    if (value.kind != ValueKind::blank_record &&
-        value.kind != ValueKind::end_of_record) {
-      return; // a null value or a slash
-    }
-    next_record(read);
-  }
-}
-
-} // namespace
 
 void read_free_items(FreeRead &read, std::span<const ItemDescriptor> items) {
   for (const ItemDescriptor &item : items) {
-    settle_item(read, item);
+    settling::settle_item(read, item, &item != &items.back());
   }
   finish_record(read);
 }

@@ -4,22 +4,66 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
+#include <utility>
 
+#include "rio/list/item_settling.h"
 #include "rio/list/value_scanner.h"
 #include "rio/list/value_take.h"
+#include "rio/unit/records.h"
 
 namespace rio {
 
-// One item of a read statement's list.
-struct ItemDescriptor {
-  ItemKind kind;
+// Settles the items in list order: each receives its value, or is left
+// untouched (null value, slash). Then the rest of the record is discarded.
+// For a list made at run time; a list written in the program takes the
+// form below, by the same steps.
+void read_free_items(FreeRead &read, std::span<const ItemDescriptor> items);
+
+// An item whose kind is fixed where the list is written.
+template <ItemKind Kind> struct KindedItem {
   std::size_t length; // 4 for integer and real; the declared length else
   void *address;      // where the value is stored
 };
 
-// Settles the items in list order: each receives its value, or is left
-// untouched (null value, slash). Then the rest of the record is discarded.
-void read_free_items(FreeRead &read, std::span<const ItemDescriptor> items);
+inline KindedItem<ItemKind::integer> integer_item(std::int32_t &variable) {
+  return {sizeof variable, &variable};
+}
+
+inline KindedItem<ItemKind::real> real_item(float &variable) {
+  return {sizeof variable, &variable};
+}
+
+template <std::size_t N>
+KindedItem<ItemKind::character> character_item(char (&variable)[N]) {
+  return {N, variable};
+}
+
+namespace settling {
+
+// Settles the items of the list in order, item I knowing whether others
+// follow it.
+template <std::size_t... I>
+[[gnu::always_inline]] inline void settle_items(FreeRead &read,
+                                                const ItemDescriptor *list,
+                                                std::index_sequence<I...>) {
+  (settle_item(read, list[I], I + 1 < sizeof...(I)), ...);
+}
+
+} // namespace settling
+
+// read_free_items for a list whose kinds are fixed where it is written:
+// one function for each list of kinds, which settles each item by the code
+// of its kind alone.
+//   read_free_items(read, integer_item(n), real_item(x))
+template <ItemKind... Kinds>
+[[gnu::noinline]] void read_free_items(FreeRead &read,
+                                       KindedItem<Kinds>... items) {
+  const ItemDescriptor list[] = {{Kinds, items.length, items.address}...};
+  settling::settle_items(read, list,
+                         std::make_index_sequence<sizeof...(Kinds)>{});
+  finish_record(read);
+}
 
 } // namespace rio

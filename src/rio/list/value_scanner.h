@@ -295,7 +295,7 @@ scan_undelimited(ValueScan &scan, ItemKind kind, UndelimitedSoFar so_far,
 //   "  12 3" -> "12" at 2      "3*7", ",5", "'a'", a value past the lane
 //                              -> false
 [[gnu::always_inline]] inline bool scan_in_lane(ValueScan &scan,
-                                                ScannedValue &value) {
+                                                std::string_view &text) {
   const std::size_t at = scan.cursor;
   const LaneClasses lane =
       classify_lane(scan.piece.data + at, scan.piece.length - at);
@@ -324,8 +324,53 @@ scan_undelimited(ValueScan &scan, ItemKind kind, UndelimitedSoFar so_far,
   }
   scan.comma_null = false;
   scan.cursor = end;
-  value = value_in_piece(scan, ValueKind::undelimited, 1, start, start, end);
+  text = {scan.piece.data + start, end - start};
   return true;
+}
+
+// The same lane for a cursor that the window covers: the usual value from
+// the window's masks, as the general way finds it there (next_nonblank,
+// then scan_undelimited's first stop), with nothing stored but the cursor
+// and the comma-null flag. False, with the scan as it was, when the general
+// way has more to do: a comma, a delimiter or any other first byte that
+// starts no undelimited value, a search that goes on past the window, a
+// repeat count's asterisk, the end of a piece.
+//   "12 3.5 x" at 2 -> "3.5"     at 2 of "12 ,3", "12 'a'", "12 3*7" -> false
+[[gnu::always_inline]] inline bool scan_in_window(ValueScan &scan,
+                                                  std::string_view &text) {
+  const std::uint64_t starts =
+      scan.window.nonblanks >> (scan.cursor - scan.window_start);
+  if (starts == 0) {
+    return false;
+  }
+  const std::size_t start =
+      scan.cursor + static_cast<std::size_t>(std::countr_zero(starts));
+  if (start == scan.piece.length ||
+      !starts_undelimited_value(scan.piece.data[start])) {
+    return false;
+  }
+  // Subtle: start lies within the window, where its bit was found.
+  const std::uint64_t stops = scan.window.stops >> (start - scan.window_start);
+  if (stops == 0) {
+    return false;
+  }
+  const std::size_t end =
+      start + static_cast<std::size_t>(std::countr_zero(stops));
+  if (!ends_at_stop(scan, end)) {
+    return false;
+  }
+  scan.comma_null = false;
+  scan.cursor = end;
+  text = {scan.piece.data + start, end - start};
+  return true;
+}
+
+// The text of a value that a lane found in the current piece, as the
+// general way gives it.
+inline ScannedValue lane_value(const ValueScan &scan, std::string_view text) {
+  const auto start = static_cast<std::size_t>(text.data() - scan.piece.data);
+  return value_in_piece(scan, ValueKind::undelimited, 1, start, start,
+                        start + text.size());
 }
 
 // scan_delimited for a value that holds a doubled delimiter or does not
@@ -393,9 +438,9 @@ ScannedValue scan_past_piece(ValueScan &scan, ItemKind kind);
     // goes on beyond the lane classifies the word that serves the values
     // after it too.
     if (scan.cursor == 0 && scan.window_start == no_window) {
-      ScannedValue value;
-      if (scan_in_lane(scan, value)) {
-        return value;
+      std::string_view text;
+      if (scan_in_lane(scan, text)) {
+        return lane_value(scan, text);
       }
     }
     classify_window(scan, scan.cursor);
@@ -423,6 +468,72 @@ ScannedValue scan_past_piece(ValueScan &scan, ItemKind kind);
     return scan_other(scan, kind);
   }
   return scan_past_piece(scan, kind);
+}
+
+// The usual value of scan_value found by its lanes alone: an undelimited
+// value that ends in its piece, after blanks and TABs at most, within the
+// lane at a record's start or the word the window holds, classified at the
+// cursor as scan_value classifies it when it does not cover the cursor.
+// more_follow: the caller takes further values from the record, so that at
+// its start the word that serves them too is classified at once, not the
+// lane alone first. Sets text and leaves the scan as scan_value would (the
+// value is lane_value(scan, text)); false for anything else, which
+// scan_value decides, with the scan as it was but for that window. The two
+// agree wherever this gives a value (the differential fuzz target checks
+// it).
+//   "  12 3" at 0 -> "12"; then "3"     "2*5", "'a'", ",7" -> false
+[[gnu::always_inline]] inline bool
+scan_usual_value(ValueScan &scan, std::string_view &text, bool more_follow) {
+  using namespace scan_steps;
+  if (scan.cursor - scan.window_start >= class_word_bytes) {
+    if (!more_follow && scan.cursor == 0 && scan.window_start == no_window &&
+        scan_in_lane(scan, text)) {
+      return true;
+    }
+    classify_window(scan, scan.cursor);
+  }
+  return scan_in_window(scan, text);
+}
+
+// scan_value's usual delimited value for a character item, by the window
+// alone: after blanks and TABs at most, an apostrophe or a quotation mark
+// whose closing one stands in the piece, not doubled. Sets text to the
+// value's inside and leaves the scan as scan_value would (the value is
+// delimited, at the opening delimiter's column); false, with the scan as
+// it was, for anything else (and when the window does not cover the
+// cursor, as it does once scan_usual_value has given false), which
+// scan_value decides.
+//   "1 'Ovn' 2" at 1 -> "Ovn"     "'it''s'", "'a" going on -> false
+[[gnu::always_inline]] inline bool
+scan_usual_delimited(ValueScan &scan, std::string_view &text) {
+  using namespace scan_steps;
+  if (scan.cursor - scan.window_start >= class_word_bytes) {
+    return false;
+  }
+  const std::uint64_t starts =
+      scan.window.nonblanks >> (scan.cursor - scan.window_start);
+  if (starts == 0) {
+    return false;
+  }
+  const char *p = scan.piece.data;
+  const std::size_t n = scan.piece.length;
+  const std::size_t start =
+      scan.cursor + static_cast<std::size_t>(std::countr_zero(starts));
+  if (start == n) {
+    return false;
+  }
+  const char d = p[start];
+  if (d != '\'' && d != '"') {
+    return false;
+  }
+  const std::size_t close = find_delimiter(scan, d, start + 1);
+  if (close < n && (close + 1 == n ? scan.piece.complete : p[close + 1] != d)) {
+    scan.comma_null = false;
+    scan.cursor = close + 1;
+    text = {p + start + 1, close - start - 1};
+    return true;
+  }
+  return false;
 }
 
 // Discards the rest of the record and makes the next one current (the

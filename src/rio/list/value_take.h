@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "rio/list/value_scanner.h"
 #include "rio/unit/records.h"
@@ -98,6 +99,44 @@ take_value(FreeRead &read, ItemKind kind, Taking taking) {
     }
   }
   return value;
+}
+
+// take_value's usual event by scan_usual_value's lanes (more_follow as
+// there): true, with the value's text, where take_value would give
+// lane_value(read, text) (no value is handed on, and the scan finds an
+// undelimited value that ends in its piece); false, with the statement as
+// it was but for the scan's window, for anything else, which take_value
+// decides.
+//   "  12 3" (items) -> "12"; "3"     "2*5", or a value handed on -> false
+[[gnu::always_inline]] inline bool take_usual_value(FreeRead &read,
+                                                    Taking taking,
+                                                    std::string_view &text,
+                                                    bool more_follow) {
+  if (taking == Taking::items && read.repeat_left > 0) {
+    return false;
+  }
+  if (!scan_usual_value(read, text, more_follow)) {
+    return false;
+  }
+  read.found_value = true;
+  return true;
+}
+
+// take_usual_value for a character item's delimited value, by
+// scan_usual_delimited: true, with the value's inside, where take_value
+// would give that delimited value; false, with the statement as it was,
+// for anything else.
+//   "1 'Ovn' 2" (items) at 1 -> "Ovn"     "2*'a'" -> false
+[[gnu::always_inline]] inline bool
+take_usual_delimited(FreeRead &read, Taking taking, std::string_view &text) {
+  if (taking == Taking::items && read.repeat_left > 0) {
+    return false;
+  }
+  if (!scan_usual_delimited(read, text)) {
+    return false;
+  }
+  read.found_value = true;
+  return true;
 }
 
 } // namespace rio

@@ -52,7 +52,8 @@ inline constexpr auto scale_factors = [] {
 // well inside the single range.
 
 // Drops the trailing zero digits of c (not 0), counting them off i.
-inline void drop_trailing_zeros(std::uint64_t &c, std::int32_t &i) noexcept {
+[[gnu::always_inline]] inline void
+drop_trailing_zeros(std::uint64_t &c, std::int32_t &i) noexcept {
   while (c % 10 == 0) {
     c /= 10;
     --i;
@@ -63,8 +64,8 @@ inline void drop_trailing_zeros(std::uint64_t &c, std::int32_t &i) noexcept {
 // j = m % 14, each product rounded on its own (no fused multiply-add).
 // Subtle: -45 <= E <= 39 and 1 <= i <= 10 keep m in 1 .. 94, so k is 0 .. 6
 // and j 0 .. 13; c has at most ten digits and is exact in a double.
-inline double scaled_decimal(std::uint64_t c, std::int32_t i,
-                             std::int32_t e) noexcept {
+[[gnu::always_inline]] inline double
+scaled_decimal(std::uint64_t c, std::int32_t i, std::int32_t e) noexcept {
   using namespace decimal_scaling;
   const std::int32_t m = e - i + block_offset;
   const ScaleFactors &factors = scale_factors[static_cast<std::size_t>(m)];
@@ -77,7 +78,8 @@ inline double scaled_decimal(std::uint64_t c, std::int32_t i,
 // t rounded to the nearest single, negated when negative. Rounding to
 // nearest is symmetric, so negating after rounding is the same as rounding
 // the negated value.
-inline std::uint32_t rounded_single(double t, bool negative) noexcept {
+[[gnu::always_inline]] inline std::uint32_t
+rounded_single(double t, bool negative) noexcept {
   const float magnitude = static_cast<float>(t);
   return std::bit_cast<std::uint32_t>(negative ? -magnitude : magnitude);
 }

@@ -146,14 +146,21 @@ take_exponent(const char *text, unsigned n, std::uint32_t others,
   const auto digit_at = [text](unsigned at) {
     return static_cast<std::int32_t>(text[at] - '0');
   };
+  // Subtle: both the one digit and the two are worked out and one is kept
+  // by a mask, with no branch on how many there are (a file mixes both);
+  // the byte after a single digit, read for it, lies within the bytes
+  // that may be read past the text. The sign is applied the same way.
+  const std::int32_t first = digit_at(last_other + 1);
+  const std::int32_t two_digits =
+      -static_cast<std::int32_t>(exponent_digits - 1);
   const std::int32_t value =
-      exponent_digits == 1
-          ? digit_at(last_other + 1)
-          : digit_at(last_other + 1) * 10 + digit_at(last_other + 2);
+      first + ((first * 9 + digit_at(last_other + 2)) & two_digits);
   if (value > max_exponent_value) {
     return false;
   }
-  exponent = exponent_sign == '-' ? -value : value;
+  const std::int32_t negative =
+      -static_cast<std::int32_t>(exponent_sign == '-');
+  exponent = (value ^ negative) - negative;
   return true;
 }
 
@@ -169,8 +176,9 @@ take_exponent(const char *text, unsigned n, std::uint32_t others,
 //   "485060.84" -> 0x48ECD89B    "-.5" -> 0xBF000000    "7" -> 0x40E00000
 //   "2.978E+01" -> 0x41EE3D71    "5.16D-1"  -> 0x3F041893
 //   "1E50", "1.2.3", "12345678901", "0-5", "1.5-3", "INF" -> false
-inline bool convert_plain_real(const char *text, std::size_t length,
-                               std::uint32_t &bits) noexcept {
+[[gnu::always_inline]] inline bool
+convert_plain_real(const char *text, std::size_t length,
+                   std::uint32_t &bits) noexcept {
   using namespace plain_steps;
   if constexpr (std::endian::native != std::endian::little) {
     return false;
@@ -247,8 +255,9 @@ inline bool convert_plain_real(const char *text, std::size_t length,
 // conversion, and returns false, leaving value alone, for any other text.
 //   "57896" -> 57896     "-0012" -> -12     "+7" -> 7     "-0" -> 0
 //   "", "-", "123456789", "1.0", "--7", "1e3" -> false
-inline bool convert_plain_integer(const char *text, std::size_t length,
-                                  std::int32_t &value) noexcept {
+[[gnu::always_inline]] inline bool
+convert_plain_integer(const char *text, std::size_t length,
+                      std::int32_t &value) noexcept {
   using namespace plain_steps;
   if constexpr (std::endian::native != std::endian::little) {
     return false;
