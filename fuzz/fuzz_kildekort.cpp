@@ -22,6 +22,8 @@
 #include "kildekort/gis/centres_geojson.h"
 #include "kildekort/gis/sources_csv.h"
 #include "kildekort/gis/sources_geojson.h"
+#include "kildekort/gis/spread_csv.h"
+#include "kildekort/gis/spread_geojson.h"
 #include "kildekort/map/svg_map.h"
 #include "kildekort/model/centres.h"
 #include "kildekort/model/extent.h"
@@ -170,6 +172,30 @@ void run_kildekort(std::string_view file, RunRegistry &registry) {
     write_centres_csv(sink, centres, single);
     require(output_checks::csv_fault(sink.text()), "centres' CSV", sink.text());
   }
+  {
+    TextSink sink;
+    write_circles_geojson(sink, centres, spreads, "punkter_standardafstand",
+                          system);
+    require(output_checks::geojson_fault(sink.text()), "circles' GeoJSON",
+            sink.text());
+  }
+  {
+    TextSink sink;
+    write_ellipses_geojson(sink, centres, spreads, "punkter_ellipser", system);
+    require(output_checks::geojson_fault(sink.text()), "ellipses' GeoJSON",
+            sink.text());
+  }
+  {
+    TextSink sink;
+    write_circles_csv(sink, centres, spreads);
+    require(output_checks::csv_fault(sink.text()), "circles' CSV", sink.text());
+  }
+  {
+    TextSink sink;
+    write_ellipses_csv(sink, centres, spreads);
+    require(output_checks::csv_fault(sink.text()), "ellipses' CSV",
+            sink.text());
+  }
   // Subtle: the sources' GeoJSON grows with the values the file gives (a 64 KB
   // file of repeat counts asks for millions, tens of megabytes of text); beyond
   // a million it is left out, as the code per value is the same whatever the
@@ -182,7 +208,7 @@ void run_kildekort(std::string_view file, RunRegistry &registry) {
   }
   {
     TextSink sink;
-    write_sources_geojson(sink, model, "punkter", system);
+    write_sources_geojson(sink, model, centres, spreads, "punkter", system);
     require(output_checks::geojson_fault(sink.text()), "GeoJSON", sink.text());
   }
   if (!cells.fits()) {
@@ -190,7 +216,7 @@ void run_kildekort(std::string_view file, RunRegistry &registry) {
   }
   {
     TextSink sink;
-    write_sources_csv(sink, model);
+    write_sources_csv(sink, model, centres, spreads);
     require(output_checks::csv_fault(sink.text()), "CSV", sink.text());
   }
   {
