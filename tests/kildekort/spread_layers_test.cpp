@@ -137,10 +137,12 @@ TEST(SpreadCsv, CirclesWhereTheStandardDistanceIsAbove0) {
   EXPECT_EQ(t.substr(0, t.find("\"POLYGON")),
             "stof,CenterX,CenterY,StdDist,WKT\r\n"
             "1,500000,6200000,1.5811388300841898,");
-  EXPECT_NE(t.find("\r\n2,500000,6200000,1,\"POLYGON ((500000.000 6200001.000, "),
-            std::string::npos);
-  EXPECT_NE(t.find("\r\n3,500000,6200000,1,\"POLYGON ((500000.000 6200001.000, "),
-            std::string::npos);
+  EXPECT_NE(
+      t.find("\r\n2,500000,6200000,1,\"POLYGON ((500000.000 6200001.000, "),
+      std::string::npos);
+  EXPECT_NE(
+      t.find("\r\n3,500000,6200000,1,\"POLYGON ((500000.000 6200001.000, "),
+      std::string::npos);
   EXPECT_EQ(t.find("\r\n4,"), std::string::npos);
   TextSink types;
   write_circles_csv_types(types);
