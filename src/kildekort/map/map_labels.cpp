@@ -36,20 +36,6 @@ bool within_frame(const Box &b, const MapView &v) {
          b.y1 <= v.top + v.frame_height() - frame_inset;
 }
 
-// The source's name as the map shows it, without its leading and trailing
-// blanks; empty when it has nothing else.
-std::string shown_name(const SourceMarks &marks, std::size_t i) {
-  std::string name;
-  append_utf8(name, marks.model.name(i));
-  const std::size_t first = name.find_first_not_of(' ');
-  if (first == std::string::npos) {
-    return {};
-  }
-  name.erase(0, first);
-  name.erase(name.find_last_not_of(' ') + 1);
-  return name;
-}
-
 // The names shown, each with the pixels of the marks it is shown beside.
 using ShownNames =
     std::map<std::string, std::vector<std::pair<double, double>>>;
@@ -72,7 +58,7 @@ bool shown_near(const ShownNames &shown, const std::string &name, double px,
 std::optional<Label> place_name(const SourceMarks &marks, std::size_t i,
                                 const MapView &v, Occupied &occupied,
                                 ShownNames &shown) {
-  const std::string name = shown_name(marks, i);
+  const std::string name = shown_name(marks.model.name(i));
   if (name.empty()) {
     return std::nullopt;
   }

@@ -78,7 +78,7 @@ struct CarefulSum {
 // denominator × their sum - numerator × the total ≥ 0, to about 100 bits,
 // so that a count at a tie (sums of whole numbers, equal values) is decided
 // as exact sums decide it.
-bool exactly_reaches(Place first, Place last, const Values &all, Part part) {
+bool reaches_part(Place first, Place last, const Values &all, Part part) {
   CarefulSum some;
   for (auto v = first; v != last; ++v) {
     some.add(*v);
@@ -120,13 +120,13 @@ std::size_t largest_reaching_part(Values &all, std::size_t among, double total,
   const auto at = [&](std::size_t i) {
     return begin + static_cast<std::ptrdiff_t>(i);
   };
-  while (k < among && !exactly_reaches(begin, at(k), all, part)) {
+  while (k < among && !reaches_part(begin, at(k), all, part)) {
     std::iter_swap(at(k), std::max_element(at(k), at(among)));
     ++k;
   }
   while (k > 1) {
     std::iter_swap(std::min_element(begin, at(k)), at(k - 1));
-    if (!exactly_reaches(begin, at(k - 1), all, part)) {
+    if (!reaches_part(begin, at(k - 1), all, part)) {
       break;
     }
     --k;

@@ -3,16 +3,12 @@
 
 #include <string>
 
+#include "kildekort/table/table_columns.h"
 #include "kildekort/text/number_text.h"
 #include "kildekort/text/utf8_text.h"
 
 namespace kildekort {
 namespace {
-
-std::string right(const std::string &text, std::size_t width) {
-  return text.size() >= width ? text
-                              : std::string(width - text.size(), ' ') + text;
-}
 
 std::string metres(double value, std::size_t width) {
   return " " + right(centimetres(value), width - 1);
@@ -28,13 +24,8 @@ std::string degrees(double value) {
 
 // Where the source is in the file: "nr 1  KRAFTV 1 (linje 7)".
 FaultText source_text(const SourceModel &model, std::size_t i) {
-  std::string name = utf8_of(model.name(i));
-  const std::size_t first = name.find_first_not_of(' ');
-  name = first == std::string::npos
-             ? std::string{}
-             : name.substr(first, name.find_last_not_of(' ') + 1 - first);
   return FaultText{"nr " + std::to_string(model.source(i).nr) + "  "} +
-         FaultText::from_file(name) +
+         FaultText::from_file(shown_name(model.name(i))) +
          FaultText{" (linje " + std::to_string(model.source(i).line) + ")"};
 }
 

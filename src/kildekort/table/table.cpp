@@ -4,17 +4,11 @@
 #include <cmath>
 #include <string>
 
+#include "kildekort/table/table_columns.h"
 #include "kildekort/text/number_text.h"
 
 namespace kildekort {
 namespace {
-
-// Right-justifies text in a field of width characters (UTF-8 text is ASCII
-// here: numbers and counts).
-std::string right(const std::string &text, std::size_t width) {
-  return text.size() >= width ? text
-                              : std::string(width - text.size(), ' ') + text;
-}
 
 template <class Number> std::string shortest(Number value) {
   std::string text;

@@ -73,4 +73,15 @@ std::string utf8_of(std::string_view bytes) {
   return out;
 }
 
+std::string shown_name(std::string_view bytes) {
+  std::string name = utf8_of(bytes);
+  const std::size_t first = name.find_first_not_of(' ');
+  if (first == std::string::npos) {
+    return {};
+  }
+  name.erase(0, first);
+  name.erase(name.find_last_not_of(' ') + 1);
+  return name;
+}
+
 } // namespace kildekort

@@ -16,6 +16,12 @@ void append_utf8(std::string &out, std::string_view bytes);
 // The bytes decoded by the screen rule, in UTF-8.
 std::string utf8_of(std::string_view bytes);
 
+// A source's name as kildekort shows it on the map and in the table: in
+// UTF-8, without its leading and trailing blanks; empty when it has
+// nothing else.
+//   "  KRAFTV 1  " -> "KRAFTV 1"
+std::string shown_name(std::string_view bytes);
+
 // The length of the bytes without a UTF-8 sequence that their end cuts
 // short, where the bytes are UTF-8 (no byte before it is shown as
 // Windows-1252); else every byte counts, as the screen rule shows each.
