@@ -467,4 +467,71 @@ TEST(Shares, LargestFirstTiesInFileOrder) {
   EXPECT_EQ(e.largest[4].source, 4U);
 }
 
+// How many of the largest values reach num/den of their sum, the sums
+// exact: each value is m·2^e with m < 2^20 and e in [-40, 40], so that
+// sums in units of 2^-40 fit 128 bits.
+std::size_t exact_count(std::vector<double> values, int num, int den) {
+  std::sort(values.begin(), values.end(), std::greater<>());
+  const auto units = [](double v) {
+    return static_cast<__int128>(std::ldexp(v, 40));
+  };
+  __int128 total = 0;
+  for (const double v : values) {
+    total += units(v);
+  }
+  __int128 sum = 0;
+  for (std::size_t k = 0; k < values.size(); ++k) {
+    sum += units(values[k]);
+    if (den * sum >= num * total) {
+      return k + 1;
+    }
+  }
+  return values.size();
+}
+
+TEST(Shares, CountsAsExactSumsDecideThem) {
+  std::mt19937_64 rng(41);
+  const auto value = [&](int kind) {
+    switch (kind) {
+    case 0: // of one size, a few digits
+      return std::ldexp(static_cast<double>(rng() % 1000 + 1), -3);
+    case 1: // many sizes, 2^-40 to 2^40
+      return std::ldexp(static_cast<double>(rng() % (1 << 20)),
+                        static_cast<int>(rng() % 61) - 40);
+    case 2: // few values, whole: ties at the half
+      return static_cast<double>(rng() % 4);
+    default: // equal
+      return 2.0;
+    }
+  };
+  for (int kind = 0; kind < 4; ++kind) {
+    for (const std::size_t n : {1UL, 2UL, 7UL, 33UL, 1000UL, 20000UL}) {
+      std::vector<double> values(n);
+      for (double &v : values) {
+        v = value(kind);
+      }
+      values[0] = std::max(values[0], 1.0); // a total above 0
+      ExactSum exact;
+      for (const double v : values) {
+        exact.add(v);
+      }
+      SharesOf of{exact.rounded(), n};
+      for (std::size_t i = 0; i < n; ++i) {
+        of.add({i, values[i], 0.0, 0.0});
+      }
+      const SubstanceShares s = of.result();
+      ASSERT_EQ(s.state, SharesState::defined);
+      EXPECT_EQ(s.for_half, exact_count(values, 1, 2)) << kind << " " << n;
+      EXPECT_EQ(s.for_nine_tenths, exact_count(values, 9, 10))
+          << kind << " " << n;
+      // Only sources with emission are among the largest.
+      EXPECT_EQ(
+          s.largest.size(),
+          std::min<std::size_t>(5, static_cast<std::size_t>(std::count_if(
+                                       values.begin(), values.end(),
+                                       [](double v) { return v > 0.0; }))));
+    }
+  }
+}
+
 } // namespace

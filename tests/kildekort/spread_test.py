@@ -94,7 +94,8 @@ def measures(sources, k):
     return {"sd": math.sqrt(a + c), "long": math.sqrt(2 * l1),
             "short": math.sqrt(2 * l2), "bearing": bearing,
             "nearest": nearest, "half": counts[0], "nine": counts[1],
-            "largest": [(sources[i][0], q / w) for i, _, _, q in order[:5]]}
+            "largest": [(sources[i][0], q / w) for i, _, _, q in order[:5]
+                        if q > 0]}
 
 
 def table_spread(out):

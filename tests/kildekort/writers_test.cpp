@@ -531,6 +531,11 @@ TEST(TextForms, ShareToNineDigitsAsToCharsGivesIt) {
   for (int i = 0; i < 200000; ++i) {
     shares.push_back(std::pow(unit(rng), 1 + static_cast<int>(rng() % 12)));
   }
+  // Each side of each power of ten, where the first digit's place turns.
+  for (double p = 1.0; p >= 1e-23; p /= 10.0) {
+    shares.insert(shares.end(), {std::nextafter(p, 0.0), p * 1.0000000001,
+                                 p * 0.9999999999, std::nextafter(p, 2.0)});
+  }
   for (const double s : shares) {
     char text[64];
     const auto r = std::to_chars(text, text + sizeof text, s,
@@ -538,6 +543,36 @@ TEST(TextForms, ShareToNineDigitsAsToCharsGivesIt) {
     std::string got;
     append_share(got, s);
     ASSERT_EQ(got, std::string(text, r.ptr)) << s;
+  }
+}
+
+// A double's shortest form, written at once where it is a short decimal,
+// as std::to_chars writes it: decimals of a few digits at every scale,
+// halves that a rounding to even turns, and random doubles.
+TEST(TextForms, ShortestFormAsToCharsGivesIt) {
+  std::vector<double> values = {
+      0.5,  1.5,  2.5,      0.25, 1e15, 4503599627370495.5, 4503599627370497.0,
+      -0.0, 1e-7, 0.1 + 0.2};
+  std::mt19937_64 rng{11};
+  const double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                           1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  for (int i = 0; i < 200000; ++i) {
+    const double digits = static_cast<double>(rng() % 10000000);
+    values.push_back(digits / powers[rng() % 16]);
+    values.push_back(std::ldexp(static_cast<double>(rng() % 100000),
+                                -1 - static_cast<int>(rng() % 20)));
+    values.push_back(std::bit_cast<double>(rng()));
+  }
+  for (const double v : values) {
+    char text[400];
+    auto r =
+        std::to_chars(text, text + sizeof text, v, std::chars_format::fixed);
+    if (r.ptr - text > 24) {
+      r = std::to_chars(text, text + sizeof text, v);
+    }
+    std::string got;
+    append_shortest(got, v);
+    ASSERT_EQ(got, std::string(text, r.ptr)) << v;
   }
 }
 

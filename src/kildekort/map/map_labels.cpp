@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "kildekort/map/font_metrics.h"
+#include "kildekort/map/key_order.h"
 #include "kildekort/map/map_layout.h"
 #include "kildekort/map/svg_elements.h"
+#include "kildekort/model/extent.h"
 #include "kildekort/text/number_text.h"
 #include "kildekort/text/utf8_text.h"
 #include "kildekort/text/xml_text.h"
@@ -93,28 +95,16 @@ std::optional<Label> place_name(const SourceMarks &marks, std::size_t i,
 // last, ties in file order. Not the marks' order: a zero's ring or a
 // missing value's square is larger than the least circle.
 std::vector<std::uint32_t> naming_order(const SourceMarks &marks) {
-  // Subtle: the keys beside the numbers, so that the sort compares what it
-  // moves, not what it finds through them.
-  struct Key {
-    double emission;
-    std::uint32_t source;
-  };
-  std::vector<Key> keys;
+  std::vector<SourceKey> keys;
   keys.reserve(marks.order.size());
-  for (const std::uint32_t i : marks.order) {
-    const std::optional<double> q = marks.emission(i);
-    keys.push_back({q && std::isfinite(*q) ? *q : -INFINITY, i});
+  for (std::size_t i = 0; i < marks.model.source_count(); ++i) {
+    if (placed(marks.model.source(i))) {
+      const double q = marks.emissions[i];
+      keys.push_back({descending_key(std::isfinite(q) ? q : -INFINITY),
+                      static_cast<std::uint32_t>(i)});
+    }
   }
-  std::sort(keys.begin(), keys.end(), [](const Key &a, const Key &b) {
-    return a.emission != b.emission ? a.emission > b.emission
-                                    : a.source < b.source;
-  });
-  std::vector<std::uint32_t> order;
-  order.reserve(keys.size());
-  for (const Key &k : keys) {
-    order.push_back(k.source);
-  }
-  return order;
+  return sources_by_key(std::move(keys));
 }
 
 std::vector<Label> place_names(const SourceMarks &marks, const MapView &v,

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kildekort/map/key_order.h"
 #include "kildekort/map/svg_elements.h"
 #include "kildekort/model/extent.h"
 
@@ -45,26 +46,29 @@ void append_source_mark(std::string &out, MarkKind kind, double px, double py,
 }
 
 SourceMarks source_marks(const SourceModel &model, std::size_t substance) {
-  SourceMarks marks{model, substance, 0.0, {}, {}, {}};
+  SourceMarks marks{model, substance, 0.0, {}, {}, {}, {}};
+  marks.emissions.resize(model.source_count());
   for (std::size_t i = 0; i < model.source_count(); ++i) {
     const std::optional<double> q = model.emission(i, substance);
+    marks.emissions[i] = q ? *q : NAN;
     if (q && std::isfinite(*q)) {
       marks.largest = std::max(marks.largest, std::fabs(*q));
     }
+  }
+  marks.radii.resize(model.source_count());
+  // The largest first, so that a small mark lies on top; equal ones in file
+  // order.
+  std::vector<SourceKey> keys;
+  for (std::size_t i = 0; i < model.source_count(); ++i) {
+    const std::optional<double> q = marks.emission(i);
+    marks.radii[i] = mark_radius(q, marks.largest);
     if (placed(model.source(i))) {
-      marks.order.push_back(static_cast<std::uint32_t>(i));
+      keys.push_back(
+          {descending_key(marks.radii[i]), static_cast<std::uint32_t>(i)});
       marks.kinds[static_cast<int>(mark_kind(q))] = true;
     }
   }
-  marks.radii.resize(model.source_count());
-  for (std::size_t i = 0; i < model.source_count(); ++i) {
-    marks.radii[i] = mark_radius(marks.emission(i), marks.largest);
-  }
-  // The largest first, so that a small mark lies on top.
-  std::stable_sort(marks.order.begin(), marks.order.end(),
-                   [&](std::uint32_t a, std::uint32_t b) {
-                     return marks.radius(a) > marks.radius(b);
-                   });
+  marks.order = sources_by_key(std::move(keys));
   return marks;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -35,12 +36,15 @@ struct SourceMarks {
   double largest{0.0};              // the largest finite emission's size
   std::vector<std::uint32_t> order; // the placed sources, largest mark first
   std::array<bool, 4> kinds{};      // the kinds of mark among them
-  // Every source's mark radius, found once: an emission is found by a walk
-  // over its source's runs.
+  // Every source's emission and mark radius, found once: an emission is
+  // found by a walk over its source's runs. NaN where the file gives none.
+  std::vector<double> emissions;
   std::vector<double> radii;
 
+  // None where the file gives none, or NaN: the marks of both are alike.
   std::optional<double> emission(std::size_t i) const {
-    return model.emission(i, substance);
+    return std::isnan(emissions[i]) ? std::nullopt
+                                    : std::optional<double>{emissions[i]};
   }
   double radius(std::size_t i) const { return radii[i]; }
   double px(const MapView &v, std::size_t i) const {

@@ -2,7 +2,10 @@
 #include "kildekort/model/shares.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <functional>
 
 #include "kildekort/model/exact_sum.h"
 
@@ -10,7 +13,6 @@ namespace kildekort {
 namespace {
 
 using Values = std::vector<double>;
-using Place = Values::iterator;
 
 // A part of the total: numerator / denominator, both small integers.
 struct Part {
@@ -26,38 +28,127 @@ struct Reached {
   double last{0.0};
 };
 
-// How many of the largest values reach the target: the smallest k whose k
-// largest sum to it at least, in doubles. A selection, not a sort: each
-// step splits the values left around a pivot and goes on in one side, so
-// the whole costs a few passes, not a sort's n log n. Leaves those largest
-// first among the values.
-Reached largest_reaching(Place first, Place last, double target) {
-  Reached r;
-  while (first != last) {
-    const double pivot = *(first + (last - first) / 2);
-    const auto larger =
-        std::partition(first, last, [&](double v) { return v > pivot; });
-    const auto equal =
-        std::partition(larger, last, [&](double v) { return v == pivot; });
-    double larger_sum = 0.0;
-    for (auto v = first; v != larger; ++v) {
-      larger_sum += *v;
+// A value at least 0 as a number whose order is the values' order (a -0
+// as 0).
+std::uint64_t order_key(double v) {
+  return std::bit_cast<std::uint64_t>(v) & ~(std::uint64_t{1} << 63);
+}
+
+// Values by their leading bits: a histogram of their count and sum in
+// buckets of equal steps of the key from the least to the most, at most
+// 2^12 + 1 of them; a key below the least counts in the first.
+class KeyBuckets {
+public:
+  KeyBuckets(std::uint64_t least, std::uint64_t most) : least_(least) {
+    const int width = std::bit_width(most - least);
+    shift_ = width > 12 ? width - 12 : 0;
+    base_ = least >> shift_;
+    counts_.assign((most >> shift_) - base_ + 1, 0);
+    sums_.assign(counts_.size(), 0.0);
+  }
+  std::size_t of(double v) const {
+    return (std::max(order_key(v), least_) >> shift_) - base_;
+  }
+  void add(double v) {
+    const std::size_t b = of(v);
+    ++counts_[b];
+    sums_[b] += v;
+  }
+  // Adds to r, from the largest, the buckets that fall short of the target
+  // whole; the bucket where the target is reached.
+  std::size_t reaching(Reached &r, double target) const {
+    std::size_t b = counts_.size() - 1;
+    while (b > 0 && r.sum + sums_[b] < target) {
+      r.count += counts_[b];
+      r.sum += sums_[b];
+      --b;
     }
-    if (r.sum + larger_sum >= target && larger != first) {
-      last = larger; // the answer is among the larger ones
-      continue;
+    return b;
+  }
+
+private:
+  std::uint64_t least_;
+  int shift_{0};
+  std::uint64_t base_{0};
+  std::vector<std::uint32_t> counts_;
+  std::vector<double> sums_;
+};
+
+// Values so few are ordered whole rather than split further.
+constexpr std::size_t few_values = 32;
+
+// Goes on from r, which the values all lie below: how many of the largest
+// of them reach the target with r's. The values are split by their bits
+// until they are few or equal.
+Reached reaching_among(Values values, Reached r, double target) {
+  Values next;
+  while (!values.empty()) {
+    std::uint64_t least = ~std::uint64_t{0};
+    std::uint64_t most = 0;
+    for (const double v : values) {
+      least = std::min(least, order_key(v));
+      most = std::max(most, order_key(v));
     }
-    r.count += static_cast<std::size_t>(larger - first);
-    r.sum += larger_sum;
-    for (auto v = larger; v != equal; ++v) {
-      ++r.count;
-      r.sum += *v;
-      r.last = *v;
-      if (r.sum >= target) {
-        return r;
+    if (values.size() <= few_values || most == least) {
+      std::sort(values.begin(), values.end(), std::greater<>());
+      for (std::size_t i = 0; i < values.size() && r.sum < target; ++i) {
+        ++r.count;
+        r.sum += values[i];
+        r.last = values[i];
+      }
+      return r;
+    }
+    KeyBuckets buckets(least, most);
+    for (const double v : values) {
+      buckets.add(v);
+    }
+    const std::size_t b = buckets.reaching(r, target);
+    next.clear();
+    for (const double v : values) {
+      if (buckets.of(v) == b) {
+        next.push_back(v);
       }
     }
-    first = equal;
+    std::swap(values, next);
+  }
+  return r;
+}
+
+// Values below the largest's 2^-32 are first counted together.
+constexpr std::uint64_t first_keys = std::uint64_t{32} << 52;
+
+// How many of the largest values reach each target: the smallest k whose k
+// largest sum to it at least, in doubles. A selection by the values' bits,
+// not a sort: a histogram of their leading bits finds the bucket where the
+// sums from the largest reach the target, and only that bucket's values are
+// looked at further, so the whole costs a few passes, not a sort's n log n.
+// The largest value is most.
+std::array<Reached, 2> largest_reaching(const Values &values, double most,
+                                        std::array<double, 2> targets) {
+  const std::uint64_t top = order_key(most);
+  KeyBuckets buckets(top > first_keys ? top - first_keys : 0, top);
+  for (const double v : values) {
+    buckets.add(v);
+  }
+  std::array<Reached, 2> r;
+  std::array<std::size_t, 2> at{};
+  for (std::size_t t = 0; t < 2; ++t) {
+    at[t] = buckets.reaching(r[t], targets[t]);
+  }
+  std::array<Values, 2> among;
+  for (const double v : values) {
+    const std::size_t b = buckets.of(v);
+    if (b == at[0]) {
+      among[0].push_back(v);
+    } else if (b == at[1]) {
+      among[1].push_back(v);
+    }
+  }
+  if (at[1] == at[0]) {
+    among[1] = among[0];
+  }
+  for (std::size_t t = 0; t < 2; ++t) {
+    r[t] = reaching_among(std::move(among[t]), r[t], targets[t]);
   }
   return r;
 }
@@ -74,17 +165,17 @@ struct CarefulSum {
   }
 };
 
-// Whether the values from first to last reach the part of all the values:
-// denominator × their sum - numerator × the total ≥ 0, to about 100 bits,
-// so that a count at a tie (sums of whole numbers, equal values) is decided
-// as exact sums decide it.
-bool reaches_part(Place first, Place last, const Values &all, Part part) {
+// Whether the first count of the values, largest first, reach the part of
+// all of them: denominator × their sum - numerator × the total ≥ 0, to
+// about 100 bits, so that a count at a tie (sums of whole numbers, equal
+// values) is decided as exact sums decide it.
+bool reaches_part(const Values &largest_first, std::size_t count, Part part) {
   CarefulSum some;
-  for (auto v = first; v != last; ++v) {
-    some.add(*v);
+  for (std::size_t i = 0; i < count; ++i) {
+    some.add(largest_first[i]);
   }
   CarefulSum whole;
-  for (const double v : all) {
+  for (const double v : largest_first) {
     whole.add(v);
   }
   const DoubleDouble a = exact_product(split(part.denominator), split(some.hi));
@@ -99,39 +190,45 @@ bool reaches_part(Place first, Place last, const Values &all, Part part) {
   return !(difference.hi + difference.lo < 0.0);
 }
 
-// How many of the largest values of all reach the part of the total (the
-// values' exact sum), the largest looked among from the first count ones of
-// all; they are left first. The selection in doubles decides where its
-// sums lie clear of the target by more than their rounding; a count at the
-// edge is decided by sums to about 100 bits.
-std::size_t largest_reaching_part(Values &all, std::size_t among, double total,
-                                  Part part) {
-  const double target = total * part.numerator / part.denominator;
-  const auto begin = all.begin();
-  const Reached r = largest_reaching(
-      begin, begin + static_cast<std::ptrdiff_t>(among), target);
+// How many of the largest values reach each part of the total (the
+// values' exact sum); the largest value is most. The selection in doubles
+// decides where its sums lie clear of the target by more than their
+// rounding; a count at the edge is decided, the values sorted, by sums to
+// about 100 bits.
+std::array<std::size_t, 2> largest_reaching_parts(Values &all, double most,
+                                                  double total,
+                                                  std::array<Part, 2> parts) {
+  std::array<double, 2> targets{};
+  for (std::size_t t = 0; t < 2; ++t) {
+    targets[t] = total * parts[t].numerator / parts[t].denominator;
+  }
+  const std::array<Reached, 2> r = largest_reaching(all, most, targets);
+  // The sums' rounding: each value added at most twice and each bucket's
+  // sum once a level, at most eight times in all.
   const double rounding =
-      4.0 * static_cast<double>(all.size() + 4) * 0x1p-53 * total;
-  if (r.count > 0 && r.sum - target > rounding &&
-      target - (r.sum - r.last) > rounding) {
-    return r.count;
-  }
-  std::size_t k = r.count;
-  const auto at = [&](std::size_t i) {
-    return begin + static_cast<std::ptrdiff_t>(i);
-  };
-  while (k < among && !reaches_part(begin, at(k), all, part)) {
-    std::iter_swap(at(k), std::max_element(at(k), at(among)));
-    ++k;
-  }
-  while (k > 1) {
-    std::iter_swap(std::min_element(begin, at(k)), at(k - 1));
-    if (!reaches_part(begin, at(k - 1), all, part)) {
-      break;
+      4.0 * static_cast<double>(8 * all.size() + 4) * 0x1p-53 * total;
+  std::array<std::size_t, 2> counts{};
+  bool sorted = false;
+  for (std::size_t t = 0; t < 2; ++t) {
+    if (r[t].count > 0 && r[t].sum - targets[t] > rounding &&
+        targets[t] - (r[t].sum - r[t].last) > rounding) {
+      counts[t] = r[t].count;
+      continue;
     }
-    --k;
+    if (!sorted) {
+      std::sort(all.begin(), all.end(), std::greater<>());
+      sorted = true;
+    }
+    std::size_t k = std::max<std::size_t>(r[t].count, 1);
+    while (k < all.size() && !reaches_part(all, k, parts[t])) {
+      ++k;
+    }
+    while (k > 1 && reaches_part(all, k - 1, parts[t])) {
+      --k;
+    }
+    counts[t] = k;
   }
-  return k;
+  return counts;
 }
 
 } // namespace
@@ -163,12 +260,12 @@ SubstanceShares SharesOf::result() {
     return s;
   }
   s.state = SharesState::defined;
-  // Subtle: the largest that reach nine tenths are left first, and those
-  // that reach half are among them.
-  s.for_nine_tenths =
-      largest_reaching_part(sizes_, sizes_.size(), total_, {9.0, 10.0});
-  s.for_half =
-      largest_reaching_part(sizes_, s.for_nine_tenths, total_, {1.0, 2.0});
+  // Subtle: a total above 0 with no value below 0 has a value above 0, the
+  // first of the largest.
+  const std::array<std::size_t, 2> counts = largest_reaching_parts(
+      sizes_, largest_.front().value, total_, {Part{1.0, 2.0}, {9.0, 10.0}});
+  s.for_half = counts[0];
+  s.for_nine_tenths = counts[1];
   for (const SourceValue &v : largest_) {
     s.largest.push_back({v.source, v.value / total_});
   }

@@ -1,6 +1,6 @@
 // Which sources make a substance's emission: how many of its largest make
 // half and nine tenths of its total, and the five largest with their
-// shares. Largest first, ties in file order.
+// shares (of those with emission). Largest first, ties in file order.
 //   Emissions 6, 3, 1 of a total 10: 1 source makes half, 2 nine tenths;
 //   the largest are 60 %, 30 % and 10 %.
 #pragma once
@@ -36,7 +36,7 @@ struct SubstanceShares {
   SharesState state{SharesState::no_emission};
   std::size_t for_half{0};
   std::size_t for_nine_tenths{0};
-  std::vector<SourceShare> largest; // at most five
+  std::vector<SourceShare> largest; // at most five, each above 0
 };
 
 inline constexpr std::size_t largest_shown = 5;
@@ -51,7 +51,8 @@ public:
   void add(const SourceValue &v) {
     negative_ = negative_ || v.value < 0.0;
     sizes_.push_back(v.value);
-    if (largest_.size() < largest_shown || v.value > largest_.back().value) {
+    if (v.value > 0.0 &&
+        (largest_.size() < largest_shown || v.value > largest_.back().value)) {
       keep_among_largest(v);
     }
   }

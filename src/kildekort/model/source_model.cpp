@@ -72,12 +72,13 @@ std::optional<double> SourceModel::emission(std::size_t i,
     return std::nullopt;
   }
   std::size_t before = 0; // substances of the runs passed
-  for (std::uint64_t r = first_run(i); r < sources_[i].run_end; ++r) {
-    const EmissionRun &run = runs_[r];
-    if (k <= before + run.count) {
-      return run.has_value ? std::optional<double>{run.value()} : std::nullopt;
+  auto run = runs_from(first_run(i));
+  for (std::uint64_t r = first_run(i); r < sources_[i].run_end; ++r, ++run) {
+    if (k <= before + run->count) {
+      return run->has_value ? std::optional<double>{run->value()}
+                            : std::nullopt;
     }
-    before += run.count;
+    before += run->count;
   }
   return std::nullopt;
 }

@@ -106,7 +106,11 @@ public:
   std::uint64_t first_run(std::size_t i) const {
     return i == 0 ? 0 : sources_[i - 1].run_end;
   }
-  const EmissionRun &run(std::uint64_t r) const { return runs_[r]; }
+  // The runs from r on, to be walked in order: a step costs less than
+  // finding a run by its number.
+  std::deque<EmissionRun>::const_iterator runs_from(std::uint64_t r) const {
+    return runs_.begin() + static_cast<std::ptrdiff_t>(r);
+  }
   // m: the most substances any source's record gives.
   std::size_t substance_count() const { return substance_count_; }
 

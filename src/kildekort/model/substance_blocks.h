@@ -44,8 +44,9 @@ void walk_substance_blocks(const SourceModel &model, Visitor &visit,
       const std::uint64_t run_end = model.source(p.source).run_end;
       visit.begin_source(p.source);
       std::size_t k = first; // the substance at p
+      auto at = model.runs_from(p.run);
       while (p.run < run_end && k < end) {
-        const EmissionRun &run = model.run(p.run);
+        const EmissionRun &run = *at;
         const std::size_t left = run.count - p.taken;
         const std::size_t take = std::min(left, end - k);
         if (run.has_value != 0) {
@@ -57,6 +58,7 @@ void walk_substance_blocks(const SourceModel &model, Visitor &visit,
         k += take;
         if (take == left) {
           ++p.run;
+          ++at;
           p.taken = 0;
         } else {
           p.taken += static_cast<std::uint32_t>(take);

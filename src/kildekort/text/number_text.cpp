@@ -1,6 +1,8 @@
 // Numbers as kildekort's texts show them.
 #include "kildekort/text/number_text.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
@@ -69,6 +71,13 @@ bool append_fixed_at_once(std::string &out, double value, int decimals) {
   return true;
 }
 
+// A value from 0 to 2^52 rounded to the nearest whole number, a tie to the
+// even one, by the addition's own rounding: at 2^52 a double's step is 1.
+double whole_nearest(double value) {
+  constexpr double step_one = 0x1p52;
+  return (value + step_one) - step_one;
+}
+
 // A double that is a short decimal, written at once as std::to_chars
 // writes its shortest fixed form: the fewest decimals k for which some whole
 // N below 2^52 gives it back as N / 10^k. The division is correctly rounded
@@ -91,7 +100,7 @@ bool append_short_decimal(std::string &out, double value) {
     if (!(scaled < below)) {
       return false;
     }
-    const double whole = std::nearbyint(scaled);
+    const double whole = whole_nearest(scaled);
     if (whole == 0.0 || whole / powers[k] != size) {
       continue;
     }
@@ -152,23 +161,28 @@ bool append_share_at_once(std::string &out, double share) {
   if (!(share >= 1e-22 && share <= 1.0)) {
     return false;
   }
-  // The power of ten of the first digit: share = d.ddd × 10^e, e ≤ 0.
-  int e = 0;
-  while (share * powers[-e] < 1.0) {
-    --e;
+  // The power of ten of the first digit: share = d.ddd × 10^e, e ≤ 0, the
+  // greatest e for which share × 10^-e is at least 1. From the binary
+  // exponent b it is ⌊b·log10(2)⌋ or one more (78913 / 2^18 is log10(2) to
+  // within 2^-20, close enough for |b| ≤ 74).
+  const auto bits = std::bit_cast<std::uint64_t>(share);
+  const int binary = static_cast<int>(bits >> 52) - 1023;
+  int e = (binary * 78913) >> 18;
+  if (e < 0 && share * powers[-(e + 1)] >= 1.0) {
+    ++e;
   }
   const int scale = share_digits - 1 - e; // up to 30
   if (scale > 22) {
     return false;
   }
   const double scaled = share * powers[scale]; // in [1e8, 1e9)
-  const double whole = std::floor(scaled);
-  const double fraction = scaled - whole;
+  auto n = static_cast<std::uint64_t>(scaled);
+  const double fraction = scaled - static_cast<double>(n);
   if (std::fabs(fraction - 0.5) <= least_margin || fraction <= least_margin ||
       1.0 - fraction <= least_margin) {
     return false;
   }
-  auto n = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1U : 0U);
+  n += fraction > 0.5 ? 1U : 0U;
   if (n == 1000000000U) { // rounded up to the next power of ten
     return false;
   }
@@ -181,27 +195,27 @@ bool append_share_at_once(std::string &out, double share) {
   while (kept > 1 && digits[kept - 1] == '0') {
     --kept;
   }
-  if (e < -4) { // the general form's exponent: d.ddde-XX
-    out += digits[0];
+  char text[32];
+  char *at = text;
+  if (e < -4 || e == 0) { // d.ddd, and the general form's exponent: e-XX
+    *at++ = digits[0];
     if (kept > 1) {
-      out += '.';
-      out.append(digits + 1, digits + kept);
+      *at++ = '.';
+      at = std::copy(digits + 1, digits + kept, at);
     }
-    out += e > -10 ? "e-0" : "e-";
-    out += std::to_string(-e);
-    return true;
-  }
-  if (e == 0) { // 1, or 1.000 to nine digits
-    out.append(digits, digits + 1);
-    if (kept > 1) {
-      out += '.';
-      out.append(digits + 1, digits + kept);
+    if (e < -4) {
+      *at++ = 'e';
+      *at++ = '-';
+      *at++ = static_cast<char>('0' + -e / 10);
+      *at++ = static_cast<char>('0' + -e % 10);
     }
-    return true;
+  } else { // 0.000ddd
+    *at++ = '0';
+    *at++ = '.';
+    at = std::fill_n(at, -e - 1, '0');
+    at = std::copy(digits, digits + kept, at);
   }
-  out += "0.";
-  out.append(static_cast<std::size_t>(-e - 1), '0');
-  out.append(digits, digits + kept);
+  out.append(text, at);
   return true;
 }
 
