@@ -7,6 +7,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <compare>
 #include <cstdint>
 #include <numbers>
 #include <random>
@@ -467,22 +468,44 @@ TEST(Shares, LargestFirstTiesInFileOrder) {
   EXPECT_EQ(e.largest[4].source, 4U);
 }
 
+// A whole number of up to 128 bits, for exact sums.
+struct Wide {
+  std::uint64_t high{0};
+  std::uint64_t low{0};
+  void add(std::uint64_t v) {
+    low += v;
+    high += low < v ? 1 : 0;
+  }
+  void add(const Wide &w) {
+    add(w.low);
+    high += w.high;
+  }
+  Wide times(int n) const {
+    Wide product;
+    for (int i = 0; i < n; ++i) {
+      product.add(*this);
+    }
+    return product;
+  }
+  auto operator<=>(const Wide &) const = default;
+};
+
 // How many of the largest values reach num/den of their sum, the sums
-// exact: each value is m·2^e with m < 2^20 and e in [-40, 40], so that
-// sums in units of 2^-40 fit 128 bits.
+// exact: each value is m·2^e with m < 2^20 and e in [-20, 20], so that it
+// is a whole number of 2^-20 below 2^60.
 std::size_t exact_count(std::vector<double> values, int num, int den) {
   std::sort(values.begin(), values.end(), std::greater<>());
   const auto units = [](double v) {
-    return static_cast<__int128>(std::ldexp(v, 40));
+    return static_cast<std::uint64_t>(std::ldexp(v, 20));
   };
-  __int128 total = 0;
+  Wide total;
   for (const double v : values) {
-    total += units(v);
+    total.add(units(v));
   }
-  __int128 sum = 0;
+  Wide sum;
   for (std::size_t k = 0; k < values.size(); ++k) {
-    sum += units(values[k]);
-    if (den * sum >= num * total) {
+    sum.add(units(values[k]));
+    if (sum.times(den) >= total.times(num)) {
       return k + 1;
     }
   }
@@ -495,9 +518,9 @@ TEST(Shares, CountsAsExactSumsDecideThem) {
     switch (kind) {
     case 0: // of one size, a few digits
       return std::ldexp(static_cast<double>(rng() % 1000 + 1), -3);
-    case 1: // many sizes, 2^-40 to 2^40
+    case 1: // many sizes, 2^-20 to 2^40
       return std::ldexp(static_cast<double>(rng() % (1 << 20)),
-                        static_cast<int>(rng() % 61) - 40);
+                        static_cast<int>(rng() % 41) - 20);
     case 2: // few values, whole: ties at the half
       return static_cast<double>(rng() % 4);
     default: // equal
