@@ -2,8 +2,9 @@
 """kildekort's GIS layers opened by QGIS itself, headless, as a user drags
 them into the map window (QGIS's OGR reader).
 
-For the bundled example, two plants 100 km apart and a generated file of
-10 000 sources, each of the four layers (the sources and the centres, as
+For the bundled example, two plants 100 km apart, four sources on a
+square's corners and a generated file of 10 000 sources, each of the four
+layers (the sources and the centres, as
 GeoJSON and as CSV) opens in its system (EPSG:4326 for the GeoJSON, the
 file's EPSG code for the CSV), its fields typed, with as many features as
 the file holds and every value and point as the file writes it; the sources'
@@ -27,7 +28,10 @@ by QGIS to the file's system, within 1 m of the CSV's, vertex by vertex.
 The CSV layers open as polygons in the file's system even where no
 substance has a ring (two plants have no ellipse); the GeoJSON layers as
 polygons in EPSG:4326 where one has, and where none has as a table without
-geometry, which is how QGIS reads a GeoJSON of null geometries.
+geometry, which is how QGIS reads a GeoJSON of null geometries. A field
+null in every feature (the square's Rotation: its ellipse is a circle) is
+text in the GeoJSON layer, which has no way to type it, and real in the
+CSV, typed by its .csvt.
 
 The test runs under an interpreter that imports qgis: Debian's
 /usr/bin/python3 first, then the python3 on the path, then the one that
@@ -65,6 +69,28 @@ h5
 1 1.0 1.0
 2 'VAERK B' 600000.0 6200000.0
 10.0 6.0
+1 1.0 1.0
+"""
+
+# Four equal sources on a square's corners: every ellipse a circle, whose
+# Rotation is null in every feature.
+SQUARE = """4 kilder
+h1
+h2
+h3
+h4
+h5
+1 NV 574000.0 6224000.0
+1.0
+1 1.0 1.0
+2 NO 576000.0 6224000.0
+1.0
+1 1.0 1.0
+3 SV 574000.0 6222000.0
+1.0
+1 1.0 1.0
+4 SO 576000.0 6222000.0
+1.0
 1 1.0 1.0
 """
 
@@ -452,11 +478,12 @@ def in_qgis(options):
         work = pathlib.Path(scratch)
         shutil.copy(options.example, work / "punkter.kld")
         (work / "to-vaerker.kld").write_text(TWO_PLANTS)
+        (work / "kvadrat.kld").write_text(SQUARE)
         subprocess.run([sys.executable, options.generator, "--sources",
                         "10000", "--seed", "1", "--quiet", "--out",
                         str(work / "kilder-10000.kld")], check=True)
         for name, epsg in [("punkter.kld", 25832), ("to-vaerker.kld", 25832),
-                           ("kilder-10000.kld", 25832)]:
+                           ("kvadrat.kld", 25832), ("kilder-10000.kld", 25832)]:
             check_file(qgis, check, kildekort, work, work / name, epsg)
     qgis.app.exitQgis()
     print(f"{len(check.faults)} checks failed")
