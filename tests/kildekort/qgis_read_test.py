@@ -2,8 +2,9 @@
 """kildekort's GIS layers opened by QGIS itself, headless, as a user drags
 them into the map window (QGIS's OGR reader).
 
-For the bundled example, two plants 100 km apart and a generated file of
-10 000 sources, each of the four layers (the sources and the centres, as
+For the bundled example, two plants 100 km apart, four sources on a
+square's corners and a generated file of 10 000 sources, each of the four
+layers (the sources and the centres, as
 GeoJSON and as CSV) opens in its system (EPSG:4326 for the GeoJSON, the
 file's EPSG code for the CSV), its fields typed, with as many features as
 the file holds and every value and point as the file writes it; the sources'
@@ -15,15 +16,22 @@ negative (QGIS refuses negative weights). What QGIS reads is printed, its
 mean coordinates beside kildekort's table.
 
 The polygon layers, the standard-distance circles and the deviational
-ellipses, as GeoJSON and as CSV, open as polygons in their systems, one
-feature per substance where the figures computed here from the sources'
-layer (float64, the weighted moments about the centre) say there is one,
-their fields those figures within 1E-9 relative (Rotation within 1E-6
-degrees, empty for a circle); each ring closed, anticlockwise, of
-max(72, ceil(pi / acos(1 - 1 / a))) vertices, and each GeoJSON ring,
-taken by QGIS to the file's system, within 1 m of the CSV's, vertex by
-vertex. A layer of no features (two plants have no ellipse) opens as a
-table without geometry.
+ellipses, as GeoJSON and as CSV, open with one feature per substance and
+their fields typed, the fields the figures computed here from the sources'
+layer (float64, the weighted moments about the centre) within 1E-9
+relative (Rotation within 1E-6 degrees, empty for a circle or one place),
+empty where the substance has none. A substance has a ring where those
+figures say it has a polygon, and none (the GeoJSON's null geometry, the
+CSV's empty polygon) where not; each ring closed, anticlockwise, of
+max(72, ceil(pi / acos(1 - 1 / a))) vertices, and each GeoJSON ring, taken
+by QGIS to the file's system, within 1 m of the CSV's, vertex by vertex.
+The CSV layers open as polygons in the file's system even where no
+substance has a ring (two plants have no ellipse); the GeoJSON layers as
+polygons in EPSG:4326 where one has, and where none has as a table without
+geometry, which is how QGIS reads a GeoJSON of null geometries. A field
+null in every feature (the square's Rotation: its ellipse is a circle) is
+text in the GeoJSON layer, which has no way to type it, and real in the
+CSV, typed by its .csvt.
 
 The test runs under an interpreter that imports qgis: Debian's
 /usr/bin/python3 first, then the python3 on the path, then the one that
@@ -61,6 +69,28 @@ h5
 1 1.0 1.0
 2 'VAERK B' 600000.0 6200000.0
 10.0 6.0
+1 1.0 1.0
+"""
+
+# Four equal sources on a square's corners: every ellipse a circle, whose
+# Rotation is null in every feature.
+SQUARE = """4 kilder
+h1
+h2
+h3
+h4
+h5
+1 NV 574000.0 6224000.0
+1.0
+1 1.0 1.0
+2 NO 576000.0 6224000.0
+1.0
+1 1.0 1.0
+3 SV 574000.0 6222000.0
+1.0
+1 1.0 1.0
+4 SO 576000.0 6222000.0
+1.0
 1 1.0 1.0
 """
 
@@ -223,19 +253,31 @@ def shares_of(check, data, rows):
                  "over the substance's sum", wrong == 0)
 
 
-def independent_spreads(rows, centres):
+def independent_spreads(rows, centres, substances):
     """Each substance's circle and ellipse fields from the sources' layer:
-    the weighted second moments about its centre, float64, written out; None
-    where it has none."""
+    the weighted second moments about its centre, float64, written out,
+    None where it has none; and whether each has a polygon."""
     spreads = {}
-    for k, centre in centres.items():
+    for k in range(1, substances + 1):
+        centre = centres.get(k)
+        circle = {"stof": k, "CenterX": None, "CenterY": None,
+                  "StdDist": None}
+        ellipse = {"stof": k, "CenterX": None, "CenterY": None,
+                   "XStdDist": None, "YStdDist": None, "Rotation": None}
+        spread = {"circle": circle, "ellipse": ellipse,
+                  "circle_ring": False, "ellipse_ring": False}
+        spreads[k] = spread
+        if centre is None:
+            continue
+        X, Y = centre["x"], centre["y"]
+        for fields in (circle, ellipse):
+            fields.update(CenterX=X, CenterY=Y)
         placed = [(v["x"], v["y"], v[f"stof{k}"]) for v, _ in rows
                   if v[f"stof{k}"] is not None and v["x"] is not None
                   and v["y"] is not None]
         w = sum(q for _, _, q in placed)
         if any(q < 0 for _, _, q in placed) or not w > 0:
             continue
-        X, Y = centre["x"], centre["y"]
         sxx = sum(q * (x - X) ** 2 for x, y, q in placed) / w
         syy = sum(q * (y - Y) ** 2 for x, y, q in placed) / w
         sxy = sum(q * (x - X) * (y - Y) for x, y, q in placed) / w
@@ -245,16 +287,20 @@ def independent_spreads(rows, centres):
         # The long axis's bearing, clockwise from north.
         bearing = (90 - math.degrees(0.5 * math.atan2(2 * sxy, sxx - syy))) \
             % 180
-        spread = {"circle": None, "ellipse": None}
-        if sd > 0:
-            spread["circle"] = {"stof": k, "CenterX": X, "CenterY": Y,
-                                "StdDist": sd}
-        if l2 > 1e-10 * l1:
-            spread["ellipse"] = {
-                "stof": k, "CenterX": X, "CenterY": Y,
-                "XStdDist": math.sqrt(2 * l2), "YStdDist": math.sqrt(2 * l1),
-                "Rotation": None if l1 - l2 <= 1e-9 * (l1 + l2) else bearing}
-        spreads[k] = spread
+        circle["StdDist"] = sd
+        spread["circle_ring"] = sd > 0
+        if sd == 0:
+            # One place: semi-axes 0 and no bearing.
+            ellipse.update(XStdDist=0.0, YStdDist=0.0)
+        elif l2 > 1e-10 * l1:
+            ellipse.update(
+                XStdDist=math.sqrt(2 * l2), YStdDist=math.sqrt(2 * l1),
+                Rotation=None if l1 - l2 <= 1e-9 * (l1 + l2) else bearing)
+            spread["ellipse_ring"] = True
+        else:
+            # A line: its bearing, and no polygon.
+            ellipse.update(XStdDist=0.0, YStdDist=math.sqrt(2 * l1),
+                           Rotation=bearing)
     return spreads
 
 
@@ -268,9 +314,10 @@ def anticlockwise(ring):
                for (x0, y0), (x1, y1) in zip(ring, ring[1:])) > 0
 
 
-def check_polygons(qgis, check, work, stem, epsg, types, expected):
+def check_polygons(qgis, check, work, stem, epsg, types, expected, rings):
     """A polygon layer as GeoJSON and as CSV, as QGIS reads them, against
-    the fields computed here (expected: by substance)."""
+    the fields computed here (expected: by substance; rings: the
+    substances that have a polygon)."""
     from qgis.core import (QgsCoordinateReferenceSystem,
                            QgsCoordinateTransform, QgsProject, QgsWkbTypes)
     system = f"EPSG:{epsg}"
@@ -283,18 +330,26 @@ def check_polygons(qgis, check, work, stem, epsg, types, expected):
             return
         fields = {f.name(): f.typeName() for f in layer.fields()}
         features = sorted(layer.getFeatures(), key=lambda f: f["stof"])
-        print(f"  {path.name}: {layer.crs().authid()}, {len(features)} "
-              f"features, {QgsWkbTypes.displayString(layer.wkbType())}, "
+        shape = QgsWkbTypes.displayString(layer.wkbType())
+        print(f"  {path.name}: {layer.crs().authid() or 'no system'}, "
+              f"{len(features)} features, {shape}, "
               f"fields {', '.join(f'{n} {t}' for n, t in fields.items())}")
-        # A layer of no features has no geometry to have a system.
-        check.expect(f"{path.name}: {crs}, not {layer.crs().authid()}",
-                     not expected or layer.crs().authid() == crs)
+        # QGIS takes a GeoJSON of null geometries for a table.
+        polygons = suffix == ".csv" or bool(rings)
+        check.expect(f"{path.name}: {crs if polygons else 'no system'}, "
+                     f"not {layer.crs().authid()}",
+                     layer.crs().authid() == (crs if polygons else ""))
+        check.expect(f"{path.name}: {shape}",
+                     shape == ("Polygon" if polygons else "NoGeometry"))
         want = dict(types, WKT="String") if suffix == ".csv" else types
-        if suffix == ".geojson" and expected and \
-                all(e.get("Rotation", 0) is None for e in expected.values()):
-            want = dict(want, Rotation="String")
+        if suffix == ".geojson":
+            # GeoJSON types a field by its values: null in every feature,
+            # it is text.
+            want = {n: "String" if all(e[n] is None for e in
+                                       expected.values()) else t
+                    for n, t in want.items()}
         check.expect(f"{path.name}: fields {fields}, not {want}",
-                     not expected or fields == want)
+                     fields == want)
         check.expect(f"{path.name}: substances "
                      f"{[f['stof'] for f in features]}, not {sorted(expected)}",
                      [f["stof"] for f in features] == sorted(expected))
@@ -309,6 +364,12 @@ def check_polygons(qgis, check, work, stem, epsg, types, expected):
                     wrong += abs(got - value) > 1e-6
                 else:
                     wrong += abs(got - value) > 1e-9 * abs(value)
+            if feature["stof"] not in rings:
+                if not feature.geometry().isEmpty():
+                    print(f"  {path.name}: substance {feature['stof']} has "
+                          "a geometry, and no polygon")
+                    wrong += 1
+                continue
             ring = ring_of(feature.geometry())
             a = e.get("StdDist", e.get("YStdDist", 0))
             n = 72 if a <= 1 else \
@@ -322,7 +383,7 @@ def check_polygons(qgis, check, work, stem, epsg, types, expected):
                 wrong += 1
         check.expect(f"{path.name}: {wrong} fields or rings not as computed",
                      wrong == 0)
-        layers[suffix] = features
+        layers[suffix] = [f for f in features if f["stof"] in rings]
     to_system = QgsCoordinateTransform(
         QgsCoordinateReferenceSystem("EPSG:4326"),
         QgsCoordinateReferenceSystem(system), QgsProject.instance())
@@ -372,12 +433,13 @@ def check_file(qgis, check, kildekort, work, data, epsg):
                 CENTRE_FIELDS,
                 geojson_rows(work / "k_tyngdepunkter.geojson", CENTRE_FIELDS))
     centres = {values["stof"]: values for values, _ in centre_rows}
-    spreads = independent_spreads(source_rows, centres)
-    check_polygons(qgis, check, work, "standardafstand", epsg, CIRCLE_FIELDS,
-                   {k: s["circle"] for k, s in spreads.items() if s["circle"]})
-    check_polygons(qgis, check, work, "ellipser", epsg, ELLIPSE_FIELDS,
-                   {k: s["ellipse"] for k, s in spreads.items()
-                    if s["ellipse"]})
+    spreads = independent_spreads(
+        source_rows, centres, sum(n.startswith("stof") for n in measures))
+    for stem, kind, types in [("standardafstand", "circle", CIRCLE_FIELDS),
+                              ("ellipser", "ellipse", ELLIPSE_FIELDS)]:
+        check_polygons(qgis, check, work, stem, epsg, types,
+                       {k: s[kind] for k, s in spreads.items()},
+                       {k for k, s in spreads.items() if s[kind + "_ring"]})
     if sources is None:
         return
     check.expect(f"{data.name}: the table's centres {sorted(table)} are the"
@@ -416,11 +478,12 @@ def in_qgis(options):
         work = pathlib.Path(scratch)
         shutil.copy(options.example, work / "punkter.kld")
         (work / "to-vaerker.kld").write_text(TWO_PLANTS)
+        (work / "kvadrat.kld").write_text(SQUARE)
         subprocess.run([sys.executable, options.generator, "--sources",
                         "10000", "--seed", "1", "--quiet", "--out",
                         str(work / "kilder-10000.kld")], check=True)
         for name, epsg in [("punkter.kld", 25832), ("to-vaerker.kld", 25832),
-                           ("kilder-10000.kld", 25832)]:
+                           ("kvadrat.kld", 25832), ("kilder-10000.kld", 25832)]:
             check_file(qgis, check, kildekort, work, work / name, epsg)
     qgis.app.exitQgis()
     print(f"{len(check.faults)} checks failed")

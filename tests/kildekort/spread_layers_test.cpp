@@ -115,7 +115,11 @@ TEST(SpreadCsv, EllipsesWithTheirFieldsAndRingAsWkt) {
   ASSERT_NE(second, std::string::npos);
   EXPECT_EQ(t.substr(second, t.find("\"POLYGON", second) - second),
             "\r\n2,500000,6200000,1.0000000000000002,1.0000000000000002,,");
-  EXPECT_EQ(t.find("\r\n3,"), std::string::npos);
+  // The line and the one place have their rows, with an empty polygon: the
+  // line's bearing, one place's none.
+  EXPECT_EQ(t.substr(t.find("\r\n3,")),
+            "\r\n3,500000,6200000,0,1.4142135623730951,90.0,POLYGON EMPTY\r\n"
+            "4,500002,6200000,0,0,,POLYGON EMPTY\r\n");
   // 72 vertices and the first again, which closes the ring.
   const std::string ring = t.substr(t.find("((") + 2);
   // Vertices to the millimetre.
@@ -128,12 +132,13 @@ TEST(SpreadCsv, EllipsesWithTheirFieldsAndRingAsWkt) {
                           "\"Real\",\"WKT\"\r\n");
 }
 
-TEST(SpreadCsv, CirclesWhereTheStandardDistanceIsAbove0) {
+TEST(SpreadCsv, CirclesWhereTheStandardDistanceIsAbove0AndEverySubstanceARow) {
   const Measured r = measured(four_sources());
   TextSink sink;
   write_circles_csv(sink, r.centres, r.spreads);
   const std::string &t = sink.text();
-  // √(2 + 0.5), √(0.5 + 0.5), √1: the line has its circle, one place none.
+  // √(2 + 0.5), √(0.5 + 0.5), √1: the line has its circle, one place an
+  // empty one.
   EXPECT_EQ(t.substr(0, t.find("\"POLYGON")),
             "stof,CenterX,CenterY,StdDist,WKT\r\n"
             "1,500000,6200000,1.5811388300841898,");
@@ -143,13 +148,14 @@ TEST(SpreadCsv, CirclesWhereTheStandardDistanceIsAbove0) {
   EXPECT_NE(
       t.find("\r\n3,500000,6200000,1,\"POLYGON ((500000.000 6200001.000, "),
       std::string::npos);
-  EXPECT_EQ(t.find("\r\n4,"), std::string::npos);
+  EXPECT_EQ(t.substr(t.find("\r\n4,")),
+            "\r\n4,500002,6200000,0,POLYGON EMPTY\r\n");
   TextSink types;
   write_circles_csv_types(types);
   EXPECT_EQ(types.text(), "\"Integer\",\"Real\",\"Real\",\"Real\",\"WKT\"\r\n");
 }
 
-TEST(SpreadGeoJson, EllipsesInLongitudeAndLatitudeRotationNullForACircle) {
+TEST(SpreadGeoJson, EllipsesInLongitudeAndLatitudeAndALineOfNoGeometry) {
   const Measured r = measured(four_sources());
   TextSink sink;
   write_ellipses_geojson(sink, r.centres, r.spreads, "lag_ellipser",
@@ -171,6 +177,37 @@ TEST(SpreadGeoJson, EllipsesInLongitudeAndLatitudeRotationNullForACircle) {
   const std::string rest = t.substr(ring, t.find(" ] ] ]", ring) + 2 - ring);
   EXPECT_EQ(rest.substr(rest.size() - first.size()), first);
   EXPECT_EQ(std::count(rest.begin(), rest.end(), '['), 73);
+  // The line and the one place: features of a null geometry.
+  EXPECT_EQ(t.substr(t.find("{ \"type\": \"Feature\", \"properties\": { "
+                            "\"stof\": 3")),
+            "{ \"type\": \"Feature\", \"properties\": { \"stof\": 3, "
+            "\"CenterX\": 500000.0, \"CenterY\": 6200000.0, \"XStdDist\": 0.0, "
+            "\"YStdDist\": 1.4142135623730951, \"Rotation\": 90.0 }, "
+            "\"geometry\": null },\n"
+            "{ \"type\": \"Feature\", \"properties\": { \"stof\": 4, "
+            "\"CenterX\": 500002.0, \"CenterY\": 6200000.0, \"XStdDist\": 0.0, "
+            "\"YStdDist\": 0.0, \"Rotation\": null }, \"geometry\": null }\n"
+            "]\n}\n");
+}
+
+TEST(SpreadLayers, EveryMeasureNullWhereTheSubstanceHasNoCentre) {
+  SourceModel m;
+  m.add_source(1, "A", 500000.0F, 6200000.0F);
+  m.add_emission(1.0);
+  m.add_emission(std::nullopt);
+  const Measured r = measured(m);
+  const CoordinateSystem &system = *find_coordinate_system(25832);
+  TextSink csv;
+  write_ellipses_csv(csv, r.centres, r.spreads);
+  EXPECT_EQ(csv.text().substr(csv.text().find("\r\n2,")),
+            "\r\n2,,,,,,POLYGON EMPTY\r\n");
+  TextSink geojson;
+  write_circles_geojson(geojson, r.centres, r.spreads, "lag", system);
+  EXPECT_NE(geojson.text().find("{ \"stof\": 2, \"CenterX\": null, "
+                                "\"CenterY\": null, \"StdDist\": null }, "
+                                "\"geometry\": null }"),
+            std::string::npos)
+      << geojson.text();
 }
 
 TEST(SpreadGeoJson, NoPolygonWhereTheProjectionGivesNoPoint) {

@@ -103,7 +103,8 @@ def table_spread(out):
     part = out.split("Spredning om tyngdepunktet", 1)[1].split("\n\n", 1)[0]
     rows = {}
     for line in part.split("\n")[2:]:
-        fields = line.split()
+        # A line's short semi-axis stands as the words "på én linje".
+        fields = line.replace("på én linje", "linje").split()
         if fields and fields[0].isdigit():
             rows[int(fields[0])] = fields[1:]
     return rows
@@ -145,7 +146,9 @@ def check(name, out, sources, lines_of, faults):
             continue
         for what, text in (("sd", row[0]), ("long", row[1]),
                            ("short", row[2]), ("nearest", row[4])):
-            if abs(float(text) - want[what]) > 0.005 + 1e-9 * want[what]:
+            value = 0.0 if what == "short" and text == "linje" else \
+                float(text)
+            if abs(value - want[what]) > 0.005 + 1e-9 * want[what]:
                 faults.append(f"{name}: substance {k}: {what} {text}, "
                               f"computed {want[what]:.6f}")
         axes_differ = want["long"] > 1.01 * want["short"]

@@ -14,8 +14,9 @@ page. The chosen substance's standard deviational ellipse, computed here
 from the file (the weighted covariance about the weighted centre, the
 semi-axes √2 times the roots of its eigenvalues), must be drawn where it
 lies: its dashed stroke along the ellipse, or along the line of two plants,
-and nowhere else. Generated files of 300 and 10 000 sources must be drawn
-without error.
+and nowhere else, and never within the drawn letters' box of a source's
+name (the line of two plants runs through both names' places). Generated
+files of 300 and 10 000 sources must be drawn without error.
 
 Usage: svg_render_test.py --kildekort K --rsvg-convert R
 """
@@ -53,8 +54,8 @@ FILES = {
 # The ellipse's files: two plants 100 km apart (their ellipse a line, 70.7 km
 # each way from their middle), and a cluster along a bearing of about 30°.
 ELLIPSES = {
-    "two-plants": "2\n" + HEADER + "1 A 500000 6200000\n10\nC\n"
-    "2 B 600000 6200000\n10\nC\n",
+    "two-plants": "2\n" + HEADER + "1 'VAERK A' 500000 6200000\n10\nC\n"
+    "2 'VAERK B' 600000 6200000\n10\nC\n",
     "tilted": "6\n" + HEADER + "1 A 574800.0 6222653.6\n2\nC\n"
     "2 B 574965.0 6222910.9\n1\nC\n3 C 575035.0 6223089.1\n1\nC\n"
     "4 D 575200.0 6223346.4\n2\nC\n5 E 575039.3 6222930.7\n1\nC\n"
@@ -198,7 +199,7 @@ def sources_of(text):
     count = int(lines[0])
     places = []
     for k in range(count):
-        words = lines[6 + 3 * k].replace("'Fjern kilde'", "F").split()
+        words = re.sub(r"'[^']*'", "N", lines[6 + 3 * k]).split()
         places.append((float(words[2]), float(words[3])))
     return places
 
@@ -285,6 +286,34 @@ def ellipse_of(places, weights):
             (math.cos(angle), math.sin(angle)))
 
 
+def is_ink(picture, x, y):
+    """A name's letters (#222222), not the frame's grey."""
+    _, _, bpp, rows = picture
+    return max(rows[y][bpp * x:bpp * x + 3]) < 80
+
+
+def names_crossed(root, picture, frame):
+    """The sources' names whose drawn letters' box holds a pixel of the
+    ellipse's stroke."""
+    crossed = []
+    for text in root.iter(SVG + "text"):
+        x, y = float(text.get("x")), float(text.get("y"))
+        if text.get("class") is not None or not within(frame, x, y):
+            continue
+        reach = 10 * len(text.text)
+        x0 = x - reach if text.get("text-anchor") == "end" else x
+        ink = pixels_where(picture, is_ink, (x0 - 2, y - 10, reach + 4, 13))
+        if not ink:
+            continue
+        left, right = min(p[0] for p in ink), max(p[0] for p in ink)
+        top, bottom = min(p[1] for p in ink), max(p[1] for p in ink)
+        if any(is_ellipse_purple(picture, px, py)
+               for py in range(top, bottom + 1)
+               for px in range(left, right + 1)):
+            crossed.append(text.text)
+    return crossed
+
+
 def check_ellipse(kildekort, rsvg, work, slug, text):
     """The ellipse's stroke along the ellipse computed here, and only there:
     each of its pixels within 2.5 pixels of it; of the ellipse's points not
@@ -328,6 +357,9 @@ def check_ellipse(kildekort, rsvg, work, slug, text):
         for end in (pixel(0), pixel(math.pi)):
             if nearest(end, centres) > 5:
                 faults.append(f"the line not drawn to its end at {end}")
+    crossed = names_crossed(root, picture, frame)
+    if crossed:
+        faults.append(f"the ellipse drawn through the names {crossed}")
     return faults, (f"ellipse in place, {long_axis:.1f} by {short_axis:.1f} "
                     f"m, {len(stroke)} stroke pixels")
 

@@ -880,6 +880,10 @@ TEST(SvgMap, CrowdedCentreMarksAreListedInstead) {
                 "andet: x 40.50  y 0.00"}));
   const std::string svg = svg_with(m, centres, 1);
   EXPECT_EQ(occurrences(svg, "<circle class=\"a\""), 1U + 1U); // 3, the key
+  // The key's mark is numbered as the one the map draws, not as a listed
+  // one: each mark's number over its halo.
+  EXPECT_EQ(occurrences(svg, ">3</text>"), 2U + 2U);
+  EXPECT_EQ(occurrences(svg, ">2</text>"), 0U);
   EXPECT_EQ(page_faults(svg), std::vector<std::string>{});
 }
 

@@ -11,6 +11,13 @@
 namespace kildekort {
 namespace {
 
+// A measure's value; nothing where the substance has none.
+void append_measure(std::string &out, bool measured, double value) {
+  if (measured) {
+    append_csv_number(out, value);
+  }
+}
+
 // Appends the ellipse's ring as a quoted WKT POLYGON.
 void append_ring_wkt(std::string &out, const SpreadEllipse &e) {
   const std::size_t count = ring_vertex_count(e.long_semi_axis);
@@ -31,8 +38,9 @@ void append_ring_wkt(std::string &out, const SpreadEllipse &e) {
   out += "))\"";
 }
 
-// The layer of the polygons polygon_of gives, after a header line; a row's
-// fields after CenterY appended by fields.
+// The layer of a row per substance after a header line, its polygon the
+// one polygon_of gives (an empty one where it gives none), its fields after
+// CenterY appended by fields.
 template <class PolygonOf, class Fields>
 void write_polygons(TextSink &sink, const std::vector<SubstanceCentre> &centres,
                     const std::vector<SubstanceSpread> &spreads,
@@ -40,10 +48,6 @@ void write_polygons(TextSink &sink, const std::vector<SubstanceCentre> &centres,
   std::string &out = sink.out();
   out += header;
   for (std::size_t k = 0; k < centres.size(); ++k) {
-    const std::optional<SpreadEllipse> e = polygon_of(centres[k], spreads[k]);
-    if (!e) {
-      continue;
-    }
     out += std::to_string(centres[k].substance);
     out += ',';
     append_csv_number(out, centres[k].x);
@@ -52,7 +56,15 @@ void write_polygons(TextSink &sink, const std::vector<SubstanceCentre> &centres,
     out += ',';
     fields(out, spreads[k]);
     out += ',';
-    append_ring_wkt(out, *e);
+    if (const std::optional<SpreadEllipse> e =
+            polygon_of(centres[k], spreads[k])) {
+      append_ring_wkt(out, *e);
+    } else {
+      // Subtle: an empty polygon, not an empty field, so that a reader
+      // that types the layer by its geometries (QGIS) finds it a layer of
+      // polygons in the file's system even where no row has a ring.
+      out += "POLYGON EMPTY";
+    }
     out += "\r\n";
     sink.hand_on();
   }
@@ -66,7 +78,7 @@ void write_circles_csv(TextSink &sink,
   write_polygons(sink, centres, spreads, "stof,CenterX,CenterY,StdDist,WKT\r\n",
                  standard_distance_circle,
                  [](std::string &out, const SubstanceSpread &s) {
-                   append_csv_number(out, s.standard_distance);
+                   append_measure(out, s.measured(), s.standard_distance);
                  });
 }
 
@@ -81,11 +93,11 @@ void write_ellipses_csv(TextSink &sink,
                  "stof,CenterX,CenterY,XStdDist,YStdDist,Rotation,WKT\r\n",
                  deviational_ellipse,
                  [](std::string &out, const SubstanceSpread &s) {
-                   append_csv_number(out, s.short_semi_axis);
+                   append_measure(out, s.measured(), s.short_semi_axis);
                    out += ',';
-                   append_csv_number(out, s.long_semi_axis);
+                   append_measure(out, s.measured(), s.long_semi_axis);
                    out += ',';
-                   if (s.state != SpreadState::circle) {
+                   if (s.has_rotation()) {
                      append_rounded(out, s.rotation, rotation_decimals);
                    }
                  });

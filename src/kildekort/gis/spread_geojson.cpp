@@ -36,6 +36,15 @@ void append_ring_geometry(std::string &out, const SpreadEllipse &e,
   out += " ] ] } }";
 }
 
+// A measure's value; null where the substance has none.
+void append_measure(std::string &out, bool measured, double value) {
+  if (measured) {
+    append_json_number(out, value);
+  } else {
+    out += "null";
+  }
+}
+
 // The members of a feature before its own properties.
 void append_feature_start(std::string &out, const SubstanceCentre &c) {
   out += "{ \"type\": \"Feature\", \"properties\": { \"stof\": ";
@@ -46,8 +55,9 @@ void append_feature_start(std::string &out, const SubstanceCentre &c) {
   append_json_number(out, c.y);
 }
 
-// The layer of the polygons polygon_of gives, the feature's properties
-// after CenterY appended by properties.
+// The layer of a feature per substance, its polygon the one polygon_of
+// gives (a null geometry where it gives none), its properties after CenterY
+// appended by properties.
 template <class PolygonOf, class Properties>
 void write_polygons(TextSink &sink, const std::vector<SubstanceCentre> &centres,
                     const std::vector<SubstanceSpread> &spreads,
@@ -57,16 +67,17 @@ void write_polygons(TextSink &sink, const std::vector<SubstanceCentre> &centres,
   append_collection_start(out, layer_name, system);
   const char *separator = "\n";
   for (std::size_t k = 0; k < centres.size(); ++k) {
-    const std::optional<SpreadEllipse> e = polygon_of(centres[k], spreads[k]);
-    if (!e) {
-      continue;
-    }
     out += separator;
     separator = ",\n";
     append_feature_start(out, centres[k]);
     properties(out, spreads[k]);
     out += " }, ";
-    append_ring_geometry(out, *e, system);
+    if (const std::optional<SpreadEllipse> e =
+            polygon_of(centres[k], spreads[k])) {
+      append_ring_geometry(out, *e, system);
+    } else {
+      out += "\"geometry\": null }";
+    }
     sink.hand_on();
   }
   append_collection_end(out);
@@ -83,7 +94,7 @@ void write_circles_geojson(TextSink &sink,
                  standard_distance_circle,
                  [](std::string &out, const SubstanceSpread &s) {
                    out += ", \"StdDist\": ";
-                   append_json_number(out, s.standard_distance);
+                   append_measure(out, s.measured(), s.standard_distance);
                  });
 }
 
@@ -96,14 +107,14 @@ void write_ellipses_geojson(TextSink &sink,
                  deviational_ellipse,
                  [](std::string &out, const SubstanceSpread &s) {
                    out += ", \"XStdDist\": ";
-                   append_json_number(out, s.short_semi_axis);
+                   append_measure(out, s.measured(), s.short_semi_axis);
                    out += ", \"YStdDist\": ";
-                   append_json_number(out, s.long_semi_axis);
+                   append_measure(out, s.measured(), s.long_semi_axis);
                    out += ", \"Rotation\": ";
-                   if (s.state == SpreadState::circle) {
-                     out += "null";
-                   } else {
+                   if (s.has_rotation()) {
                      append_rounded(out, s.rotation, rotation_decimals);
+                   } else {
+                     out += "null";
                    }
                  });
 }

@@ -22,12 +22,12 @@ constexpr double list_descent = 4.0; // a listed line's baseline above its foot
 constexpr double symbol_room = 34.0; // pixels from a symbol to its text
 
 // A line of the key: its symbol's middle at (x + 14, middle), its text
-// after it.
+// after it, room pixels from x.
 void append_key_text(Drawn &d, const std::string &text, double x, double middle,
-                     std::string_view cls) {
-  append_text(d.svg, text, x + symbol_room, middle + middle_to_baseline,
-              Anchor::start, cls);
-  d.width = std::max(d.width, symbol_room + text_width(text, Font::bold));
+                     std::string_view cls, double room = symbol_room) {
+  append_text(d.svg, text, x + room, middle + middle_to_baseline, Anchor::start,
+              cls);
+  d.width = std::max(d.width, room + text_width(text, Font::bold));
 }
 
 } // namespace
@@ -156,11 +156,14 @@ struct Key {
       d.width = std::max(d.width, text_width(text, Font::bold));
       at += line_height;
     }
-    if (content.centre_marks) {
+    if (content.centre_mark != 0) {
       const double middle = at + line_height / 2.0 + middle_to_baseline;
-      append_centre_mark(d.svg, 2, x + 10.0, middle);
+      append_centre_mark(d.svg, content.centre_mark, x + 10.0, middle);
+      // The text after the mark's number, however long it is.
+      const double number =
+          text_width(std::to_string(content.centre_mark), Font::bold);
       append_key_text(d, "Andre stoffers tyngdepunkter med stoffets nummer", x,
-                      middle, "at");
+                      middle, "at", std::max(symbol_room, 22.0 + number));
       at += line_height + 4.0;
     }
   }

@@ -39,7 +39,9 @@ struct LegendContent {
   bool cross{false};           // the chosen centre is drawn
   bool undefined{false};       // the chosen centre is undefined
   EllipseShape ellipse{EllipseShape::none}; // the chosen one's, as drawn
-  bool centre_marks{false}; // another substance's centre is drawn
+  // The number of the first other substance whose centre the map draws, the
+  // key's sample of such a mark; 0 for none.
+  std::size_t centre_mark{0};
 };
 
 // The emission values the key's circles show, the largest first: the

@@ -95,7 +95,11 @@ BelowFrame below_frame(const MapView &v, const SourceMarks &marks,
   content.cross = drawn.drawn_chosen() != nullptr;
   content.ellipse = ellipse;
   content.undefined = !drawn.chosen.defined();
-  content.centre_marks = drawn.drawn.size() > (content.cross ? 1U : 0U);
+  const auto other =
+      std::find_if(drawn.drawn.begin(), drawn.drawn.end(),
+                   [](const DrawnCentre &d) { return !d.chosen; });
+  content.centre_mark =
+      other == drawn.drawn.end() ? 0 : other->centre->substance;
   const double key_top = below + b.scale.height + b.system.height + 8.0;
   b.key = legend(content, drawn, page_pad, key_top);
   b.width =

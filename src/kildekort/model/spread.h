@@ -51,6 +51,10 @@ struct SubstanceSpread {
     return state == SpreadState::ellipse || state == SpreadState::circle ||
            state == SpreadState::one_line || state == SpreadState::one_place;
   }
+  // Whether the long axis has a bearing: an ellipse's or a line's.
+  bool has_rotation() const {
+    return state == SpreadState::ellipse || state == SpreadState::one_line;
+  }
   // Whether the centre lies away from every source: the nearest lies more
   // than half the standard distance and more than 1 km from it.
   bool centre_between_groups() const;

@@ -281,8 +281,11 @@ void write_files(RunRegistry &registry, const Options &o,
   // The command line takes only the codes the catalogue knows.
   const CoordinateSystem system = *find_coordinate_system(o.epsg);
   const std::string shown_name = utf8_of(last_name_part(o.data_file));
-  const std::string layer_name = name_stem(shown_name);
   for (const Output &output : outputs_of(o)) {
+    // A GeoJSON layer is named as the file it is written to, as a GIS
+    // names it.
+    const std::string layer_name =
+        name_stem(utf8_of(last_name_part(output.named.name)));
     if (output.content == Content::sources_csv) {
       refuse_a_csv_of_empty_cells(output.named.name, model);
     }
@@ -297,17 +300,13 @@ void write_files(RunRegistry &registry, const Options &o,
                               system);
         break;
       case Content::centres_geojson:
-        write_centres_geojson(sink, centres, single,
-                              layer_name + std::string{centres_suffix}, system);
+        write_centres_geojson(sink, centres, single, layer_name, system);
         break;
       case Content::circles_geojson:
-        write_circles_geojson(sink, centres, spreads,
-                              layer_name + std::string{circles_suffix}, system);
+        write_circles_geojson(sink, centres, spreads, layer_name, system);
         break;
       case Content::ellipses_geojson:
-        write_ellipses_geojson(sink, centres, spreads,
-                               layer_name + std::string{ellipses_suffix},
-                               system);
+        write_ellipses_geojson(sink, centres, spreads, layer_name, system);
         break;
       case Content::sources_csv:
         write_sources_csv(sink, model, centres, spreads);

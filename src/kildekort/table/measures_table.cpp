@@ -49,14 +49,15 @@ FaultText spread_row(const SourceModel &model, const SubstanceCentre &c,
   case SpreadState::ellipse:
     break;
   }
-  row += metres(s.standard_distance, 17) + metres(s.long_semi_axis, 15) +
-         metres(s.short_semi_axis, 15);
+  row += metres(s.standard_distance, 17) + metres(s.long_semi_axis, 15);
+  // A line has no short semi-axis, a circle no bearing: the word stands in
+  // the figure's place.
+  row += s.state == SpreadState::one_line
+             ? " " + right("p\xC3\xA5 \xC3\xA9n linje", 14)
+             : metres(s.short_semi_axis, 15);
   row += s.state == SpreadState::circle ? right("cirkel", 9)
                                         : right(degrees(s.rotation), 9);
   row += metres(s.nearest_distance, 16);
-  if (s.state == SpreadState::one_line) {
-    row += "  p\xC3\xA5 \xC3\xA9n linje";
-  }
   return row + "\n";
 }
 
