@@ -28,7 +28,8 @@ void append_centre_mark(std::string &out, std::size_t substance, double px,
   append_attribute(out, "cx", px);
   append_attribute(out, "cy", py);
   out += " r=\"4\"/>\n";
-  append_label(out, std::to_string(substance), px + 6.0, py - 5.0,
+  const std::string number = std::to_string(substance);
+  append_label(out, number, text_width(number, Font::bold), px + 6.0, py - 5.0,
                Anchor::start, "at");
 }
 

@@ -21,9 +21,10 @@
 namespace kildekort {
 namespace {
 
-// A label to be written: its text (XML-escaped), baseline and box.
+// A label to be written: its text (XML-escaped), width, baseline and box.
 struct Label {
   std::string text;
+  double width{0.0}; // as drawn
   double x{0.0};
   double y{0.0};
   Anchor anchor{Anchor::start};
@@ -79,6 +80,7 @@ std::optional<Label> place_name(const SourceMarks &marks, std::size_t i,
       shown[name].emplace_back(px, y);
       occupied.take(box);
       Label l{{},
+              width,
               left ? px - gap : px + gap,
               y + middle_to_baseline,
               left ? Anchor::end : Anchor::start,
@@ -158,7 +160,8 @@ Label place_centre_label(const DrawnCentre &c, const SourceMarks &marks,
     const bool within = within_frame(box, v);
     if (best.text.empty() || (within && !best_within) ||
         (within == best_within && cover < best_cover)) {
-      best = {text, x, baseline, right ? Anchor::start : Anchor::end, box};
+      best = {text, width, x, baseline, right ? Anchor::start : Anchor::end,
+              box};
       best_cover = cover;
       best_within = within;
     }
@@ -182,13 +185,13 @@ void write_labels(TextSink &sink, const SourceMarks &marks,
   std::string &out = sink.out();
   out += "<g>\n";
   for (const Label &n : names) {
-    append_label(out, n.text, n.x, n.y, n.anchor, "");
+    append_label(out, n.text, n.width, n.x, n.y, n.anchor, "");
     sink.hand_on();
   }
   out += "</g>\n";
   if (centre_label) {
-    append_label(out, centre_label->text, centre_label->x, centre_label->y,
-                 centre_label->anchor, "kt");
+    append_label(out, centre_label->text, centre_label->width, centre_label->x,
+                 centre_label->y, centre_label->anchor, "kt");
   }
 }
 

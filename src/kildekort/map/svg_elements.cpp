@@ -1,9 +1,6 @@
 // The SVG elements of the map.
 #include "kildekort/map/svg_elements.h"
 
-#include <algorithm>
-
-#include "kildekort/map/font_metrics.h"
 #include "kildekort/map/map_layout.h"
 #include "kildekort/text/number_text.h"
 
@@ -45,31 +42,11 @@ void append_text(std::string &out, std::string_view text, double x, double y,
   out += "</text>\n";
 }
 
-namespace {
-
-// The width of XML-escaped text as it is drawn, an entity one character.
-double shown_width(std::string_view xml, Font font) {
-  std::string shown;
-  for (std::size_t i = 0; i < xml.size(); ++i) {
-    if (xml[i] == '&') {
-      i = std::min(xml.find(';', i), xml.size() - 1);
-      shown += 'x';
-    } else {
-      shown += xml[i];
-    }
-  }
-  return text_width(shown, font);
-}
-
-} // namespace
-
-void append_label(std::string &out, std::string_view text, double x, double y,
-                  Anchor anchor, std::string_view cls) {
+void append_label(std::string &out, std::string_view text, double width,
+                  double x, double y, Anchor anchor, std::string_view cls) {
   // The box the label takes (map_layout.h), white: the spaces between its
   // words and letters hide what lies under them as the letters' own halo
-  // does. A label of a class is a centre's, in bold.
-  const double width =
-      shown_width(text, cls.empty() ? Font::plain : Font::bold);
+  // does.
   out += "<rect class=\"h\"";
   append_attribute(out, "x", anchor == Anchor::start ? x : x - width);
   append_attribute(out, "y", y - label_ascent);

@@ -20,11 +20,10 @@ void append_attribute(std::string &out, const char *name, double value);
 enum class Anchor { start, end };
 void append_text(std::string &out, std::string_view text, double x, double y,
                  Anchor anchor, std::string_view cls);
-// A label on the map (text XML-escaped; cls empty for a source's name, a
-// centre's class for its bold text): the text drawn over a white halo of
-// itself and over a white box of the room it takes, so that it reads over
-// any mark and no line runs through it.
-void append_label(std::string &out, std::string_view text, double x, double y,
-                  Anchor anchor, std::string_view cls);
+// A label on the map (text XML-escaped, width pixels wide as drawn): the
+// text drawn over a white halo of itself and over a white box of the room
+// it takes, so that it reads over any mark and no line runs through it.
+void append_label(std::string &out, std::string_view text, double width,
+                  double x, double y, Anchor anchor, std::string_view cls);
 
 } // namespace kildekort
