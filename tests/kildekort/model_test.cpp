@@ -512,6 +512,24 @@ std::size_t exact_count(std::vector<double> values, int num, int den) {
   return values.size();
 }
 
+// Where the largest values miss nine tenths by less than a double sum of
+// them holds: 10^38 × 2 + 2.5·10^37 is nine tenths of the total less
+// 1.8·10^-30.
+TEST(Shares, ATieDecidedByTheLeastValues) {
+  const double values[] = {1e38, 1e38, 2.5e37, 2.5e37, 1e-30, 1e-30, 0.0, 0.0};
+  ExactSum exact;
+  for (const double v : values) {
+    exact.add(v);
+  }
+  SharesOf of{exact.rounded(), std::size(values)};
+  for (std::size_t i = 0; i < std::size(values); ++i) {
+    of.add({i, values[i], 0.0, 0.0});
+  }
+  const SubstanceShares s = of.result();
+  EXPECT_EQ(s.for_half, 2U);
+  EXPECT_EQ(s.for_nine_tenths, 4U);
+}
+
 TEST(Shares, CountsAsExactSumsDecideThem) {
   std::mt19937_64 rng(41);
   const auto value = [&](int kind) {

@@ -153,48 +153,44 @@ std::array<Reached, 2> largest_reaching(const Values &values, double most,
   return r;
 }
 
-// A sum to about 106 bits: each addition's rounding kept (Knuth's sum).
-struct CarefulSum {
-  double hi{0.0};
-  double lo{0.0};
-  void add(double v) {
-    const double s = hi + v;
-    const double back = s - hi;
-    lo += (hi - (s - back)) + (v - back);
-    hi = s;
-  }
-};
-
-// Whether the first count of the values, largest first, reach the part of
-// all of them: denominator × their sum - numerator × the total ≥ 0, to
-// about 100 bits, so that a count at a tie (sums of whole numbers, equal
-// values) is decided as exact sums decide it.
-bool reaches_part(const Values &largest_first, std::size_t count, Part part) {
-  CarefulSum some;
-  for (std::size_t i = 0; i < count; ++i) {
-    some.add(largest_first[i]);
-  }
-  CarefulSum whole;
+// The least count k at which the k largest values reach the part of all
+// of them, decided by exact sums: denominator × their sum − numerator ×
+// the total ≥ 0. The values sorted largest first; the search starts at k
+// from and steps from there.
+std::size_t reaching_exactly(const Values &largest_first, std::size_t from,
+                             Part part) {
+  const SplitDouble denominator = split(part.denominator);
+  const SplitDouble less_denominator = split(-part.denominator);
+  const SplitDouble less_numerator = split(-part.numerator);
+  ExactSum difference;
   for (const double v : largest_first) {
-    whole.add(v);
+    difference.add_product(less_numerator, split(v));
   }
-  const DoubleDouble a = exact_product(split(part.denominator), split(some.hi));
-  const DoubleDouble b = exact_product(split(part.numerator), split(whole.hi));
-  CarefulSum difference;
-  difference.add(a.hi);
-  difference.add(-b.hi);
-  difference.add(a.lo);
-  difference.add(-b.lo);
-  difference.add(part.denominator * some.lo);
-  difference.add(-part.numerator * whole.lo);
-  return !(difference.hi + difference.lo < 0.0);
+  std::size_t k = 0;
+  for (; k < from; ++k) {
+    difference.add_product(denominator, split(largest_first[k]));
+  }
+  while (k < largest_first.size() && difference.rounded() < 0.0) {
+    difference.add_product(denominator, split(largest_first[k]));
+    ++k;
+  }
+  while (k > 1) {
+    ExactSum fewer = difference;
+    fewer.add_product(less_denominator, split(largest_first[k - 1]));
+    if (fewer.rounded() < 0.0) {
+      break;
+    }
+    difference = fewer;
+    --k;
+  }
+  return k;
 }
 
 // How many of the largest values reach each part of the total (the
 // values' exact sum); the largest value is most. The selection in doubles
 // decides where its sums lie clear of the target by more than their
-// rounding; a count at the edge is decided, the values sorted, by sums to
-// about 100 bits.
+// rounding; a count at the edge is decided, the values sorted, by exact
+// sums.
 std::array<std::size_t, 2> largest_reaching_parts(Values &all, double most,
                                                   double total,
                                                   std::array<Part, 2> parts) {
@@ -219,14 +215,8 @@ std::array<std::size_t, 2> largest_reaching_parts(Values &all, double most,
       std::sort(all.begin(), all.end(), std::greater<>());
       sorted = true;
     }
-    std::size_t k = std::max<std::size_t>(r[t].count, 1);
-    while (k < all.size() && !reaches_part(all, k, parts[t])) {
-      ++k;
-    }
-    while (k > 1 && reaches_part(all, k - 1, parts[t])) {
-      --k;
-    }
-    counts[t] = k;
+    counts[t] = reaching_exactly(
+        all, std::clamp<std::size_t>(r[t].count, 1, all.size()), parts[t]);
   }
   return counts;
 }
