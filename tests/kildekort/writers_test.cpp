@@ -792,6 +792,7 @@ TEST(SvgMap, KeyValuesAreTheLargestAndRoundOnesBelowIt) {
       {10.0, {"10", "2", "0.2"}},
       {0.003, {"0.003", "0.0005", "0.0001"}},
       {0.0, {}},
+      {4.9e-324, {"5e-324"}}, // the least denormal: its parts are 0
   };
   for (const auto &c : cases) {
     std::vector<std::string> texts;

@@ -2,6 +2,7 @@
 #include "kildekort/map/map_legend.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "kildekort/map/centre_marks.h"
@@ -89,6 +90,10 @@ std::vector<KeyValue> key_values(double largest) {
   append_shortest(text, largest);
   values.push_back({largest, text});
   for (const double part : {4.0, 25.0}) {
+    // Subtle: a denormal's part may be 0, which has no round length.
+    if (!(largest / part >= std::numeric_limits<double>::min())) {
+      continue;
+    }
     const RoundLength r = round_length(largest / part);
     if (r.value() > 0.0 && r.value() < values.back().value) {
       values.push_back({r.value(), r.text()});
