@@ -424,6 +424,16 @@ TEST(Spread, LinesCirclesAndOnePlace) {
   EXPECT_EQ(one.nearest_distance, 0.0);
 }
 
+// Moments so small that their squares underflow: still a line, not a
+// circle, along the bearing of (30, 40).
+TEST(Spread, ALineOfTinyMoments) {
+  const SubstanceSpread line = spread_at({{0, 0, 1}, {30, 40, 1e-300}});
+  EXPECT_EQ(line.state, SpreadState::one_line);
+  EXPECT_NEAR(line.rotation, std::atan2(30.0, 40.0) * 180.0 / std::numbers::pi,
+              1e-9);
+  EXPECT_NEAR(line.long_semi_axis / 5e-149, std::sqrt(2.0), 1e-9);
+}
+
 TEST(Spread, UndefinedByANegativeEmissionOrNone) {
   const SubstanceSpread negative =
       spread_at({{0, 0, 1}, {10, 0, -1}, {20, 0, 3}, {30, 5, -2}});

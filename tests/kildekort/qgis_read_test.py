@@ -3,7 +3,8 @@
 them into the map window (QGIS's OGR reader).
 
 For the bundled example, two plants 100 km apart, four sources on a
-square's corners and a generated file of 10 000 sources, each of the four
+square's corners, three on a line but for a millimetre and a generated file
+of 10 000 sources, each of the four
 layers (the sources and the centres, as
 GeoJSON and as CSV) opens in its system (EPSG:4326 for the GeoJSON, the
 file's EPSG code for the CSV), its fields typed, with as many features as
@@ -22,7 +23,7 @@ layer (float64, the weighted moments about the centre) within 1E-9
 relative (Rotation within 1E-6 degrees, empty for a circle or one place),
 empty where the substance has none. A substance has a ring where those
 figures say it has a polygon, and none (the GeoJSON's null geometry, the
-CSV's empty polygon) where not; each ring closed, anticlockwise, of
+CSV's empty polygon) where not; each ring valid, closed, anticlockwise, of
 max(72, ceil(pi / acos(1 - 1 / a))) vertices, and each GeoJSON ring, taken
 by QGIS to the file's system, within 1 m of the CSV's, vertex by vertex.
 The CSV layers open as polygons in the file's system even where no
@@ -90,6 +91,25 @@ h5
 1.0
 1 1.0 1.0
 4 SO 576000.0 6222000.0
+1.0
+1 1.0 1.0
+"""
+
+# Three stacks on a line but for a millimetre: an ellipse of 1.7 m by
+# 0.67 mm, whose ring to the millimetre would fold on itself.
+THIN = """3 kilder
+h1
+h2
+h3
+h4
+h5
+1 A 500000.0 6200000.0
+1.0
+1 1.0 1.0
+2 B 500003.0 6200000.0
+1.0
+1 1.0 1.0
+3 C 500001.5 6200000.001
 1.0
 1 1.0 1.0
 """
@@ -376,10 +396,11 @@ def check_polygons(qgis, check, work, stem, epsg, types, expected, rings):
                 max(72, math.ceil(math.pi / math.acos(1 - 1 / a)))
             if not (feature.geometry().type() == QgsWkbTypes.PolygonGeometry
                     and len(ring) == n + 1 and ring[0] == ring[-1]
-                    and anticlockwise(ring)):
+                    and anticlockwise(ring)
+                    and feature.geometry().isGeosValid()):
                 print(f"  {path.name}: substance {feature['stof']}'s ring of "
-                      f"{len(ring)} vertices, not a closed anticlockwise "
-                      f"ring of {n} + 1")
+                      f"{len(ring)} vertices, not a valid closed "
+                      f"anticlockwise ring of {n} + 1")
                 wrong += 1
         check.expect(f"{path.name}: {wrong} fields or rings not as computed",
                      wrong == 0)
@@ -479,11 +500,13 @@ def in_qgis(options):
         shutil.copy(options.example, work / "punkter.kld")
         (work / "to-vaerker.kld").write_text(TWO_PLANTS)
         (work / "kvadrat.kld").write_text(SQUARE)
+        (work / "tynd.kld").write_text(THIN)
         subprocess.run([sys.executable, options.generator, "--sources",
                         "10000", "--seed", "1", "--quiet", "--out",
                         str(work / "kilder-10000.kld")], check=True)
         for name, epsg in [("punkter.kld", 25832), ("to-vaerker.kld", 25832),
-                           ("kvadrat.kld", 25832), ("kilder-10000.kld", 25832)]:
+                           ("kvadrat.kld", 25832), ("tynd.kld", 25832),
+                           ("kilder-10000.kld", 25832)]:
             check_file(qgis, check, kildekort, work, work / name, epsg)
     qgis.app.exitQgis()
     print(f"{len(check.faults)} checks failed")

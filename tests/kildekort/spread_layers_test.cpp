@@ -2,6 +2,7 @@
 // shares, on small models, byte for byte where the text is short.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,16 @@ TEST(SpreadPolygons, VertexCountKeepsEveryChordWithin1Metre) {
   EXPECT_EQ(ring_vertex_count(1e30), 9935U);
 }
 
+// Fine enough that rounding moves no vertex across another, at most 8.
+TEST(SpreadPolygons, RingDecimalsFromTheRingsLeastStep) {
+  EXPECT_EQ(ring_decimals(100.0, 72), 3);
+  EXPECT_EQ(ring_decimals(0.2, 72), 3);
+  EXPECT_EQ(ring_decimals(0.1, 72), 4);
+  EXPECT_EQ(ring_decimals(1.0, 703), 4); // a long one's many vertices
+  EXPECT_EQ(ring_decimals(6.67e-4, 72), 6);
+  EXPECT_EQ(ring_decimals(1e-6, 72), std::nullopt);
+}
+
 TEST(SpreadPolygons, RingStartsAlongTheBearingAndGoesAnticlockwise) {
   const SpreadEllipse e{0.0, 0.0, 2.0, 1.0, 90.0};
   const GridPoint expected[] = {{2, 0}, {0, 1}, {-2, 0}, {0, -1}};
@@ -130,6 +141,40 @@ TEST(SpreadCsv, EllipsesWithTheirFieldsAndRingAsWkt) {
   write_ellipses_csv_types(types);
   EXPECT_EQ(types.text(), "\"Integer\",\"Real\",\"Real\",\"Real\",\"Real\","
                           "\"Real\",\"WKT\"\r\n");
+}
+
+// Three stacks on a line but for a millimetre: an ellipse of 1.7 m by
+// 0.67 mm, its ring written to the micrometre so that no two vertices fall
+// together, as they do to the millimetre.
+TEST(SpreadCsv, AThinEllipsesVerticesEachTheirOwn) {
+  SourceModel m;
+  const double places[][3] = {{500000.0, 6200000.0, 1.0},
+                              {500003.0, 6200000.0, 1.0},
+                              {500001.5, 6200000.001, 1.0}};
+  for (const auto &p : places) {
+    m.add_source(1, "K", static_cast<float>(p[0]), static_cast<float>(p[1]),
+                 p[0], p[1]);
+    m.add_emission(p[2]);
+  }
+  const Measured r = measured(m);
+  ASSERT_EQ(r.spreads[0].state, SpreadState::ellipse);
+  TextSink sink;
+  write_ellipses_csv(sink, r.centres, r.spreads);
+  const std::string &t = sink.text();
+  const std::size_t first = t.find("((") + 2;
+  const std::string ring = t.substr(first, t.find("))") - first);
+  std::vector<std::string> vertices;
+  for (std::size_t at = 0; at < ring.size();) {
+    const std::size_t end = std::min(ring.find(", ", at), ring.size());
+    vertices.push_back(ring.substr(at, end - at));
+    at = end + 2;
+  }
+  ASSERT_EQ(vertices.size(), 73U);
+  const std::string x = vertices[0].substr(0, vertices[0].find(' '));
+  EXPECT_EQ(x.size() - x.find('.'), 7U) << x; // 6 places
+  std::sort(vertices.begin(), vertices.end());
+  EXPECT_EQ(std::unique(vertices.begin(), vertices.end()) - vertices.begin(),
+            72);
 }
 
 TEST(SpreadCsv, CirclesWhereTheStandardDistanceIsAbove0AndEverySubstanceARow) {

@@ -28,6 +28,7 @@
 #include "kildekort/model/extent.h"
 #include "kildekort/model/single_precision_centre.h"
 #include "kildekort/model/substance_measures.h"
+#include "kildekort/table/measures_table.h"
 #include "kildekort/table/table.h"
 #include "kildekort/text/json_text.h"
 #include "kildekort/text/number_text.h"
@@ -544,6 +545,49 @@ TEST(TextForms, ShareToNineDigitsAsToCharsGivesIt) {
     append_share(got, s);
     ASSERT_EQ(got, std::string(text, r.ptr)) << s;
   }
+}
+
+// An axis's bearing rounded: one that rounds to 180 is 0, the same axis.
+TEST(TextForms, AxisBearingFoldsOneThatRoundsTo180) {
+  const struct {
+    double degrees;
+    int decimals;
+    const char *text;
+  } cases[] = {
+      {147.36033711323853, 9, "147.360337113"},
+      {90.0, 9, "90.0"},
+      {179.96, 1, "0.0"},
+      {179.9999999996, 9, "0.0"},
+      {179.999999905, 9, "179.999999905"},
+      {0.04, 1, "0.0"},
+  };
+  for (const auto &c : cases) {
+    std::string text;
+    append_axis_bearing(text, c.degrees, c.decimals);
+    EXPECT_EQ(text, c.text) << c.degrees;
+  }
+}
+
+// The warning of a centre away from every source, in kilometres to a
+// tenth; so large a distance that a double holds no tenths, in its
+// shortest form.
+TEST(MeasuresTable, CentreBetweenGroupsInKilometres) {
+  SubstanceCentre c;
+  c.substance = 3;
+  SubstanceSpread s;
+  s.state = SpreadState::one_line;
+  s.standard_distance = 41082.23;
+  s.nearest_distance = 21500.0;
+  EXPECT_EQ(centre_between_groups_text(c, s),
+            "stof 3: den n\xC3\xA6rmeste kilde ligger 21.5 km fra "
+            "tyngdepunktet, mere end halvdelen af standardafstanden (41.1 "
+            "km): emissionen ligger i adskilte grupper eller i en ring, og "
+            "tyngdepunktet mellem dem");
+  s.standard_distance = 1e38;
+  s.nearest_distance = 2e38;
+  const std::string huge = centre_between_groups_text(c, s);
+  EXPECT_NE(huge.find("ligger 2e+35 km"), std::string::npos) << huge;
+  EXPECT_NE(huge.find("(1e+35 km)"), std::string::npos) << huge;
 }
 
 // A double's shortest form, written at once where it is a short decimal,

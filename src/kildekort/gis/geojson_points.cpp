@@ -20,22 +20,23 @@ void append_collection_start(std::string &out, std::string_view layer_name,
 void append_collection_end(std::string &out) { out += "\n]\n}\n"; }
 
 bool append_position(std::string &out, double easting, double northing,
-                     const CoordinateSystem &system) {
+                     const CoordinateSystem &system, int decimals) {
   const GeographicPoint p = utm_to_geographic(easting, northing, system.zone,
                                               system.datum->ellipsoid);
   if (!std::isfinite(p.longitude) || !std::isfinite(p.latitude)) {
     return false;
   }
-  append_fixed(out, p.longitude, 8);
+  append_fixed(out, p.longitude, decimals);
   out += ", ";
-  append_fixed(out, p.latitude, 8);
+  append_fixed(out, p.latitude, decimals);
   return true;
 }
 
 void append_point_geometry(std::string &out, double easting, double northing,
                            const CoordinateSystem &system) {
   std::string position;
-  if (!append_position(position, easting, northing, system)) {
+  constexpr int point_decimals = 8;
+  if (!append_position(position, easting, northing, system, point_decimals)) {
     out += "\"geometry\": null }";
     return;
   }

@@ -24,18 +24,18 @@ void append_collection_start(std::string &out, std::string_view layer_name,
 // Appends the end of the features and of the collection.
 void append_collection_end(std::string &out);
 
+// Appends the grid point's longitude and latitude, "lon, lat" to the
+// decimals given; false, and nothing appended, where the projection gives
+// none.
+bool append_position(std::string &out, double easting, double northing,
+                     const CoordinateSystem &system, int decimals);
+
 // Appends a feature's geometry and closes the feature: the point at
 // easting and northing in system, taken to longitude and latitude with 8
 // decimals (about 1 mm), ETRS89 taken as WGS 84 (they agree to about 1 m);
 // null where the projection gives no point.
 //   575123.45, 6223456.7 in EPSG:25832 ->
 //   "geometry": { "type": "Point", "coordinates": [ 10.20925115, 56.15021465 ]
-// Appends the grid point's longitude and latitude, "lon, lat" to 8
-// decimals (about 1 mm); false, and nothing appended, where the
-// projection gives none.
-bool append_position(std::string &out, double easting, double northing,
-                     const CoordinateSystem &system);
-
 //   } }
 void append_point_geometry(std::string &out, double easting, double northing,
                            const CoordinateSystem &system);

@@ -24,12 +24,10 @@ void append_ring_wkt(std::string &out, const SpreadEllipse &e) {
   out += "\"POLYGON ((";
   const std::size_t first = out.size();
   for (std::size_t j = 0; j < count; ++j) {
-    // To the millimetre, as the points' degrees are: a vertex comes of the
-    // library's sine and cosine, whose last bits are the platform's.
     const GridPoint v = ring_vertex(e, count, j);
-    append_fixed(out, v.x, vertex_decimals);
+    append_fixed(out, v.x, e.decimals);
     out += ' ';
-    append_fixed(out, v.y, vertex_decimals);
+    append_fixed(out, v.y, e.decimals);
     out += ", ";
   }
   // The first vertex again, as its text stands, so the ring is closed.
@@ -98,7 +96,7 @@ void write_ellipses_csv(TextSink &sink,
                    append_measure(out, s.measured(), s.long_semi_axis);
                    out += ',';
                    if (s.has_rotation()) {
-                     append_rounded(out, s.rotation, rotation_decimals);
+                     append_axis_bearing(out, s.rotation, rotation_decimals);
                    }
                  });
 }

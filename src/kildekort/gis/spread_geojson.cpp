@@ -23,7 +23,8 @@ void append_ring_geometry(std::string &out, const SpreadEllipse &e,
   for (std::size_t j = 0; j < count; ++j) {
     const GridPoint v = ring_vertex(e, count, j);
     ring += "[ ";
-    if (!append_position(ring, v.x, v.y, system)) {
+    if (!append_position(ring, v.x, v.y, system,
+                         e.decimals + geojson_extra_decimals)) {
       out += "\"geometry\": null }";
       return;
     }
@@ -112,7 +113,7 @@ void write_ellipses_geojson(TextSink &sink,
                    append_measure(out, s.measured(), s.long_semi_axis);
                    out += ", \"Rotation\": ";
                    if (s.has_rotation()) {
-                     append_rounded(out, s.rotation, rotation_decimals);
+                     append_axis_bearing(out, s.rotation, rotation_decimals);
                    } else {
                      out += "null";
                    }

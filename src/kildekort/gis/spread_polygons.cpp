@@ -17,6 +17,18 @@ bool finite_centre(const SubstanceCentre &c) {
   return std::isfinite(c.x) && std::isfinite(c.y);
 }
 
+// The ellipse with the decimals of its ring; none where its ring cannot be
+// written.
+std::optional<SpreadEllipse> with_ring(SpreadEllipse e) {
+  const std::optional<int> decimals =
+      ring_decimals(e.short_semi_axis, ring_vertex_count(e.long_semi_axis));
+  if (!decimals) {
+    return std::nullopt;
+  }
+  e.decimals = *decimals;
+  return e;
+}
+
 } // namespace
 
 std::optional<SpreadEllipse>
@@ -25,7 +37,8 @@ standard_distance_circle(const SubstanceCentre &c, const SubstanceSpread &s) {
       !std::isfinite(s.standard_distance)) {
     return std::nullopt;
   }
-  return SpreadEllipse{c.x, c.y, s.standard_distance, s.standard_distance, 0.0};
+  return with_ring(
+      {c.x, c.y, s.standard_distance, s.standard_distance, 0.0, 0});
 }
 
 std::optional<SpreadEllipse> deviational_ellipse(const SubstanceCentre &c,
@@ -35,8 +48,8 @@ std::optional<SpreadEllipse> deviational_ellipse(const SubstanceCentre &c,
       !std::isfinite(s.short_semi_axis)) {
     return std::nullopt;
   }
-  return SpreadEllipse{c.x, c.y, s.long_semi_axis, s.short_semi_axis,
-                       s.rotation};
+  return with_ring(
+      {c.x, c.y, s.long_semi_axis, s.short_semi_axis, s.rotation, 0});
 }
 
 std::size_t ring_vertex_count(double long_semi_axis) {
@@ -52,6 +65,23 @@ std::size_t ring_vertex_count(double long_semi_axis) {
     return most_vertices;
   }
   return std::max(fewest_vertices, static_cast<std::size_t>(count));
+}
+
+std::optional<int> ring_decimals(double short_semi_axis, std::size_t count) {
+  constexpr int least_decimals = 3;
+  constexpr int most_decimals = 8;
+  constexpr double steps = 10.0; // of a decimal in the least step
+  // Subtle: 2π/N for the sine of the step, the same on every platform:
+  // they differ by 0.13 % at most for N ≥ 72.
+  const double least_step =
+      short_semi_axis * 2.0 * std::numbers::pi / static_cast<double>(count);
+  double decimal = 1e-3;
+  for (int d = least_decimals; d <= most_decimals; ++d, decimal /= 10.0) {
+    if (decimal * steps <= least_step) {
+      return d;
+    }
+  }
+  return std::nullopt;
 }
 
 GridPoint ring_vertex(const SpreadEllipse &e, std::size_t count,

@@ -11,27 +11,30 @@
 
 namespace kildekort {
 
-// An ellipse in the file's system: its centre, its semi-axes (m), and the
-// bearing of the long one (degrees clockwise from the grid's north).
+// An ellipse in the file's system: its centre, its semi-axes (m), the
+// bearing of the long one (degrees clockwise from the grid's north), and
+// the decimals its ring's vertices are written with (ring_decimals).
 struct SpreadEllipse {
   double x{0.0};
   double y{0.0};
   double long_semi_axis{0.0};
   double short_semi_axis{0.0};
   double rotation{0.0};
+  int decimals{0};
 };
 
 // The substance's standard-distance circle: centred on its centre, of
 // radius the standard distance, the ring starting due north; none where the
 // standard distance is not measured, is 0 (all at one place) or is not
-// finite.
+// finite, or where its ring cannot be written (ring_decimals).
 //   centre (575179.7, 6223522.0), standard distance 406 -> a circle of
 //   semi-axes 406, rotation 0
 std::optional<SpreadEllipse> standard_distance_circle(const SubstanceCentre &c,
                                                       const SubstanceSpread &s);
 
 // The substance's standard deviational ellipse: where it is an ellipse or a
-// circle (a line or one place has none), with finite semi-axes.
+// circle (a line or one place has none), with finite semi-axes and a ring
+// that can be written (ring_decimals).
 std::optional<SpreadEllipse> deviational_ellipse(const SubstanceCentre &c,
                                                  const SubstanceSpread &s);
 
@@ -43,11 +46,21 @@ std::optional<SpreadEllipse> deviational_ellipse(const SubstanceCentre &c,
 //   a 406 m -> 72; a 41 400 m -> 452
 std::size_t ring_vertex_count(double long_semi_axis);
 
-// The decimals a vertex is written with in the file's system (to the
-// millimetre), and a rotation's (a billionth of a degree): both come of the
-// library's elementary functions, whose last bits are the platform's, and
-// so rounded every platform writes them alike.
-inline constexpr int vertex_decimals = 3;
+// The decimals a ring's vertices are written with in the file's system:
+// to the millimetre, or finer where a tenth of the ring's least step (at
+// the ends of its long axis, about b·2π/N for a short semi-axis b and N
+// vertices) is finer, so that rounding moves no vertex across another and
+// the ring stays a simple one; none where that takes more than 8 (b below
+// about 1 µm): a double's step at a coordinate of 10^7 m is 2·10^-9 m. The
+// degrees of a GeoJSON ring take 5 more (10^-5 degree is about 1 m). The
+// vertices come of the library's sine and cosine, whose last bits are the
+// platform's: so rounded, every platform writes them alike.
+//   b 100 m, 72 vertices -> 3; b 0.667 mm -> 6; b 1 µm -> none
+std::optional<int> ring_decimals(double short_semi_axis, std::size_t count);
+inline constexpr int geojson_extra_decimals = 5;
+
+// The decimals of a rotation (a billionth of a degree), which comes of the
+// library's arc tangent: so rounded, every platform writes it alike.
 inline constexpr int rotation_decimals = 9;
 
 // A point in the file's system.

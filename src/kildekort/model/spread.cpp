@@ -47,7 +47,9 @@ SubstanceSpread SpreadOf::result() const {
   s.source = nearest_source_;
   s.nearest_distance = std::sqrt(nearest_);
   // Subtle: the centre of sources at one place is that place, exactly, so
-  // their moments about it are 0, and only theirs are.
+  // their moments about it are 0. They are 0 too where what lies elsewhere
+  // weighs too little for a double (a share of the sum below 2^-1074 whose
+  // moment underflows): the spread is then 0 in doubles all the same.
   if (xx_ == 0.0 && yy_ == 0.0) {
     s.state = SpreadState::one_place;
     return s;
@@ -61,9 +63,15 @@ SubstanceSpread SpreadOf::result() const {
   // the grid's east, anticlockwise.
   const double mean = (a + c) / 2.0;
   // Subtle: a square root, correctly rounded on every platform, where
-  // hypot's last bit is the library's.
-  const double half_difference = (a - c) / 2.0;
-  const double radius = std::sqrt(half_difference * half_difference + b * b);
+  // hypot's last bit is the library's; of the moments scaled by a power of
+  // two to near 1, so that their squares neither underflow nor overflow.
+  int exponent = 0;
+  std::frexp(std::max({a, c, std::fabs(b)}), &exponent);
+  const double half_difference = std::ldexp((a - c) / 2.0, -exponent);
+  const double scaled_b = std::ldexp(b, -exponent);
+  const double radius = std::ldexp(
+      std::sqrt(half_difference * half_difference + scaled_b * scaled_b),
+      exponent);
   const double l1 = mean + radius;
   const double l2 = std::max(0.0, mean - radius);
   s.long_semi_axis = std::numbers::sqrt2 * std::sqrt(l1);

@@ -14,12 +14,11 @@ std::string metres(double value, std::size_t width) {
   return " " + right(centimetres(value), width - 1);
 }
 
-// A bearing in [0, 180) to a tenth of a degree: one that rounds up to 180
-// is the same axis as 0.
+// A bearing in [0, 180) to a tenth of a degree.
 std::string degrees(double value) {
   std::string text;
-  append_fixed(text, value, 1);
-  return text == "180.0" ? "0.0" : text;
+  append_axis_bearing(text, value, 1);
+  return text;
 }
 
 // Where the source is in the file: "nr 1  KRAFTV 1 (linje 7)".
@@ -90,9 +89,18 @@ FaultText shares_part(const SourceModel &model, const SubstanceCentre &c,
   return t;
 }
 
+// To a tenth of a kilometre; one so large that a double holds no tenths,
+// to six digits with an exponent.
 std::string kilometres(double metres) {
+  constexpr double most_with_tenths = 1e14;
+  constexpr int digits = 6;
+  const double km = metres / 1000.0;
   std::string text;
-  append_fixed(text, metres / 1000.0, 1);
+  if (km < most_with_tenths) {
+    append_fixed(text, km, 1);
+  } else {
+    append_chars(text, km, std::chars_format::general, digits);
+  }
   return text + " km";
 }
 

@@ -227,6 +227,10 @@ void append_share(std::string &out, double share) {
   }
 }
 
+namespace {
+
+// The value rounded to decimals places, its trailing zeros dropped but
+// one.
 void append_rounded(std::string &out, double value, int decimals) {
   const std::size_t start = out.size();
   append_fixed(out, value, decimals);
@@ -240,6 +244,16 @@ void append_rounded(std::string &out, double value, int decimals) {
     --end;
   }
   out.resize(end);
+}
+
+} // namespace
+
+void append_axis_bearing(std::string &out, double degrees, int decimals) {
+  const std::size_t start = out.size();
+  append_rounded(out, degrees, decimals);
+  if (out.compare(start, std::string::npos, "180.0") == 0) {
+    out.replace(start, std::string::npos, "0.0");
+  }
 }
 
 void append_fixed(std::string &out, double value, int decimals) {

@@ -58,11 +58,13 @@ void append_shortest_fixed(std::string &out, double value);
 // layer's size.
 void append_share(std::string &out, double share);
 
-// Appends the value rounded to decimals places, its trailing zeros
-// dropped but one: (147.36033711323853, 9) -> "147.360337113", (90.0, 9)
-// -> "90.0". For a figure from the elementary functions, whose last bits
-// are the platform's library's: so rounded, every platform writes it alike.
-void append_rounded(std::string &out, double value, int decimals);
+// Appends an axis's bearing in degrees, from 0 to under 180, rounded to
+// decimals places, its trailing zeros dropped but one: (147.36033711323853,
+// 9) -> "147.360337113", (90.0, 9) -> "90.0". One that rounds to 180 is the
+// same axis as 0, and is written so: (179.96, 1) -> "0.0". For a figure
+// from the elementary functions, whose last bits are the platform's
+// library's: so rounded, every platform writes it alike.
+void append_axis_bearing(std::string &out, double degrees, int decimals);
 
 // Appends the value rounded to decimals places, without an exponent:
 // (12.25, 1) -> "12.2", (575500.0, 0) -> "575500".
