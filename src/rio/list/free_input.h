@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <utility>
 
 #include "rio/list/item_settling.h"
 #include "rio/list/value_scanner.h"
@@ -40,19 +39,6 @@ KindedItem<ItemKind::character> character_item(char (&variable)[N]) {
   return {N, variable};
 }
 
-namespace settling {
-
-// Settles the items of the list in order, item I knowing whether others
-// follow it.
-template <std::size_t... I>
-[[gnu::always_inline]] inline void settle_items(FreeRead &read,
-                                                const ItemDescriptor *list,
-                                                std::index_sequence<I...>) {
-  (settle_item(read, list[I], I + 1 < sizeof...(I)), ...);
-}
-
-} // namespace settling
-
 // read_free_items for a list whose kinds are fixed where it is written:
 // one function for each list of kinds, which settles each item by the code
 // of its kind alone.
@@ -60,9 +46,12 @@ template <std::size_t... I>
 template <ItemKind... Kinds>
 [[gnu::noinline]] void read_free_items(FreeRead &read,
                                        KindedItem<Kinds>... items) {
-  const ItemDescriptor list[] = {{Kinds, items.length, items.address}...};
-  settling::settle_items(read, list,
-                         std::make_index_sequence<sizeof...(Kinds)>{});
+  // Subtle: each item's descriptor is made where it is settled, not kept
+  // in an array, so that nothing of the list need stand in memory.
+  std::size_t left = sizeof...(Kinds);
+  (settling::settle_item(read, {Kinds, items.length, items.address},
+                         --left > 0),
+   ...);
   finish_record(read);
 }
 

@@ -14,8 +14,7 @@ namespace rio::settling {
 // where the sixteen bytes from its start may be read (a transfer buffer, or
 // a joined value's kept bytes), so an item of 8 to 16 bytes is filled from
 // two words without library calls.
-void assign_character_otherwise(const ItemDescriptor &item,
-                                std::string_view text) {
+void assign_character_otherwise(ItemDescriptor item, std::string_view text) {
   char *target = static_cast<char *>(item.address);
   const std::size_t kept =
       text.size() < item.length ? text.size() : item.length;
@@ -55,7 +54,7 @@ void assign_character_otherwise(const ItemDescriptor &item,
 // assign_value for a value that the take's lanes found (take_usual_value)
 // and that is not in its plain spelling: the value as the take would give
 // it, converted in full.
-void assign_usual_fully(const FreeRead &read, const ItemDescriptor &item,
+void assign_usual_fully(const FreeRead &read, ItemDescriptor item,
                         std::string_view text) {
   assign_value(read, item, scan_steps::lane_value(read, text));
 }

@@ -27,19 +27,25 @@ struct ItemDescriptor {
 
 namespace settling {
 
+// Subtle: the out-of-line stores below take the item by value. A list
+// written in the program is an array of the caller's, and an item passed by
+// address would let the array escape into a call the compiler cannot see:
+// its kinds would then be read from memory after every call, not known
+// where the list is written (in a build without link-time optimisation, or
+// with it across calls it does not look into).
+
 // Stores a character value into a character item: its first item.length
 // bytes, or the value padded with blanks. Subtle: every value text lies
 // where the sixteen bytes from its start may be read (a transfer buffer, or
 // a joined value's kept bytes), so an item of 8 to 16 bytes is filled from
 // two words without library calls.
-void assign_character_otherwise(const ItemDescriptor &item,
-                                std::string_view text);
+void assign_character_otherwise(ItemDescriptor item, std::string_view text);
 
 // assign_value for a value that the take's lanes found (take_usual_value)
 // and that is not in its plain spelling: the value as the take would give
 // it, converted in full.
 [[gnu::noinline]] void assign_usual_fully(const FreeRead &read,
-                                          const ItemDescriptor &item,
+                                          ItemDescriptor item,
                                           std::string_view text);
 
 // assign_character_otherwise, an item of eight bytes (a source's name) in

@@ -46,9 +46,12 @@ inline std::uint64_t with_piece_end(std::uint64_t mask,
 //   "12 ,'a\"*" -> nonblanks ...11111011, stops ...10001100
 // Subtle: both stay calls in every build. Link-time optimisation would
 // inline them into each search of the scanner, where their constants and
-// registers slow the usual value's way, which classifies no word.
-[[gnu::noinline]] WordClasses classify_word(const char *word,
-                                            std::size_t left) noexcept;
+// registers slow the usual value's way, which classifies no word. Both are
+// declared pure (they read the bytes and write nothing), so that a caller
+// keeps the statement's scan state in registers across the call, with
+// link-time optimisation or without it.
+[[gnu::noinline, gnu::pure]] WordClasses
+classify_word(const char *word, std::size_t left) noexcept;
 
 // The bytes of a lane, the first class_lane_bytes bytes of a word: what the
 // value scanner's fast lane classifies to find the usual value at a
@@ -90,7 +93,7 @@ inline std::uint32_t with_lane_end(std::uint32_t mask,
 // The apostrophes and quotation marks among the class_word_bytes bytes from
 // word, all of which are read, the piece's end marked as by classify_word.
 //   "12 ,'a\"*" -> ...01010000
-[[gnu::noinline]] std::uint64_t delimiter_mask(const char *word,
-                                               std::size_t left) noexcept;
+[[gnu::noinline, gnu::pure]] std::uint64_t
+delimiter_mask(const char *word, std::size_t left) noexcept;
 
 } // namespace rio
