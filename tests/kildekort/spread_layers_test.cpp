@@ -241,7 +241,7 @@ TEST(SpreadLayers, EveryMeasureNullWhereTheSubstanceHasNoCentre) {
   m.add_emission(1.0);
   m.add_emission(std::nullopt);
   const Measured r = measured(m);
-  const CoordinateSystem &system = *find_coordinate_system(25832);
+  const CoordinateSystem system = *find_coordinate_system(25832);
   TextSink csv;
   write_ellipses_csv(csv, r.centres, r.spreads);
   EXPECT_EQ(csv.text().substr(csv.text().find("\r\n2,")),
