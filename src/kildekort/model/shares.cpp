@@ -36,12 +36,13 @@ std::uint64_t order_key(double v) {
 
 // Values by their leading bits: a histogram of their count and sum in
 // buckets of equal steps of the key from the least to the most, at most
-// 2^12 + 1 of them; a key below the least counts in the first.
+// 2^bits + 1 of them; a key below the least counts in the first.
 class KeyBuckets {
 public:
+  static constexpr int bits = 12;
   KeyBuckets(std::uint64_t least, std::uint64_t most) : least_(least) {
     const int width = std::bit_width(most - least);
-    shift_ = width > 12 ? width - 12 : 0;
+    shift_ = width > bits ? width - bits : 0;
     base_ = least >> shift_;
     counts_.assign((most >> shift_) - base_ + 1, 0);
     sums_.assign(counts_.size(), 0.0);

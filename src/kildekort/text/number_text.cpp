@@ -26,6 +26,34 @@ void append_shortest_of(std::string &out, Number value) {
   }
 }
 
+// Appends the whole number n over 10^decimals (0 to 15) with decimals
+// places, a minus sign before it where negative.
+//   (57504, 2, false) -> "575.04"    (4, 1, true) -> "-0.4"    (7, 0) -> "7"
+// Subtle: of the caller's width, so that a small one's digits take 32-bit
+// divisions.
+template <class Whole>
+void append_scaled_whole(std::string &out, Whole n, int decimals,
+                         bool negative) {
+  char text[40]; // 20 digits, 15 decimals, the point and the sign
+  char *const end = text + sizeof text;
+  char *at = end;
+  for (int i = 0; i < decimals; ++i) {
+    *--at = static_cast<char>('0' + n % 10U);
+    n /= 10U;
+  }
+  if (decimals > 0) {
+    *--at = '.';
+  }
+  do {
+    *--at = static_cast<char>('0' + n % 10U);
+    n /= 10U;
+  } while (n != 0);
+  if (negative) {
+    *--at = '-';
+  }
+  out.append(at, end);
+}
+
 // The value rounded to decimals places (1 to 3), written at once where
 // that is sure to give what std::to_chars gives: the scaled value is far
 // below 2^31, so it is within 2^-22 of the exact one, and it lies farther
@@ -50,24 +78,8 @@ bool append_fixed_at_once(std::string &out, double value, int decimals) {
   if (std::fabs(fraction - 0.5) <= least_margin) {
     return false;
   }
-  const std::uint32_t rounded = whole + (fraction > 0.5 ? 1U : 0U);
-  char text[16];
-  char *end = text + sizeof text;
-  char *at = end;
-  std::uint32_t rest = rounded;
-  for (int i = 0; i < decimals; ++i) {
-    *--at = static_cast<char>('0' + rest % 10);
-    rest /= 10;
-  }
-  *--at = '.';
-  do {
-    *--at = static_cast<char>('0' + rest % 10);
-    rest /= 10;
-  } while (rest != 0);
-  if (std::signbit(value)) {
-    *--at = '-';
-  }
-  out.append(at, end);
+  append_scaled_whole<std::uint32_t>(out, whole + (fraction > 0.5 ? 1U : 0U),
+                                     decimals, std::signbit(value));
   return true;
 }
 
@@ -104,25 +116,9 @@ bool append_short_decimal(std::string &out, double value) {
     if (whole == 0.0 || whole / powers[k] != size) {
       continue;
     }
-    auto n = static_cast<std::uint64_t>(whole);
-    char text[40];
-    char *end = text + sizeof text;
-    char *at = end;
-    for (std::size_t i = 0; i < k; ++i) {
-      *--at = static_cast<char>('0' + n % 10);
-      n /= 10;
-    }
-    if (k > 0) {
-      *--at = '.';
-    }
-    do {
-      *--at = static_cast<char>('0' + n % 10);
-      n /= 10;
-    } while (n != 0);
-    if (std::signbit(value)) {
-      *--at = '-';
-    }
-    out.append(at, end);
+    append_scaled_whole<std::uint64_t>(out, static_cast<std::uint64_t>(whole),
+                                       static_cast<int>(k),
+                                       std::signbit(value));
     return true;
   }
   return false;
