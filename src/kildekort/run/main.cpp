@@ -214,8 +214,8 @@ SourceModel read_data_file(const Options &o, RunRegistry &registry,
   return model;
 }
 
-// The table and the warnings on standard output.
-// The table, a block of substances' measures at a time; the spreads of all.
+// The table, its measures a block of substances at a time, and the
+// warnings on standard output; the spreads of all the substances.
 std::vector<SubstanceSpread>
 write_table(const RunRegistry &registry, const SourceModel &model,
             const Extent &extent, const std::vector<SubstanceCentre> &centres,
